@@ -1,0 +1,81 @@
+#pragma once
+// A backend that hears nothing and writes everything down: each start, stop,
+// end and change of gain, pitch, loop, position or listener, with the engine
+// time at which it happened. Tests and headless runs read it to see what played,
+// when, how loud and how high.
+#include "engine/audio/AudioBackend.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace nh {
+
+enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener };
+
+struct AudioEvent {
+    double time = 0.0;
+    AudioEventKind kind = AudioEventKind::Start;
+    VoiceId voice = 0;
+    SourceId source = 0;
+    std::string clip;      // the clip's name (every kind but Listener)
+    float gain = 0.f;      // the voice's values after the event
+    float pitch = 1.f;
+    bool loop = false;
+    float spatialBlend = 0.f;
+    glm::vec3 position{0.f};
+    double offset = 0.0;   // Start and Seek: seconds into the clip
+};
+
+// The last known state of one voice.
+struct RecordedVoice {
+    SourceId source = 0;
+    std::string clip;
+    VoiceParams params;
+    double startedAt = 0.0;
+    double endedAt = -1.0;  // -1 while it sounds
+    bool sounding() const { return endedAt < 0.0; }
+};
+
+class RecordingBackend : public AudioBackend {
+public:
+    // Keeps at most maxEvents; older events are dropped first (long headless runs).
+    explicit RecordingBackend(std::size_t maxEvents = 1u << 16);
+
+    bool silent() const override { return true; }
+    void start(VoiceId voice, SourceId source, const ClipRef& clip, const VoiceParams& params, double offset,
+               double now) override;
+    void stop(VoiceId voice, double now) override;
+    void finished(VoiceId voice, double now) override;
+    void setGain(VoiceId voice, float gain, double now) override;
+    void setPitch(VoiceId voice, float pitch, double now) override;
+    void setLoop(VoiceId voice, bool loop, double now) override;
+    void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) override;
+    void seek(VoiceId voice, double offset, double now) override;
+    void setListener(const ListenerPose& pose, double now) override;
+
+    const std::deque<AudioEvent>& events() const { return events_; }
+    std::size_t dropped() const { return dropped_; }
+    void clear();  // forgets the events, keeps the voices
+
+    // Start events, optionally only those of one clip name.
+    std::vector<AudioEvent> starts(std::string_view clip = {}) const;
+    std::vector<AudioEvent> eventsOf(VoiceId voice) const;
+    int count(AudioEventKind kind) const;
+    const RecordedVoice* voice(VoiceId voice) const;
+    std::vector<VoiceId> soundingVoices() const;  // in start order
+    const ListenerPose& listener() const { return listener_; }
+
+private:
+    void record(AudioEventKind kind, VoiceId voice, double now, double offset = 0.0);
+
+    std::size_t maxEvents_;
+    std::size_t dropped_ = 0;
+    std::deque<AudioEvent> events_;
+    std::unordered_map<VoiceId, RecordedVoice> voices_;
+    ListenerPose listener_;
+};
+
+}  // namespace nh

@@ -1,0 +1,124 @@
+#include "engine/audio/ClipGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nh {
+namespace {
+
+float peak(const AudioClip& c) {
+    float p = 0.f;
+    for (float s : c.samples()) p = std::max(p, std::abs(s));
+    return p;
+}
+
+int signChanges(const AudioClip& c) {
+    int n = 0;
+    for (std::size_t i = 1; i < c.samples().size(); ++i)
+        if ((c.samples()[i - 1] < 0.f) != (c.samples()[i] < 0.f)) ++n;
+    return n;
+}
+
+TEST(AudioClip, ReportsItsLengthFromFramesAndRate) {
+    AudioClip stereo("s", 100, 2, std::vector<float>(300, 0.f));  // 150 frames
+    EXPECT_EQ(stereo.frames(), 150u);
+    EXPECT_DOUBLE_EQ(stereo.length(), 1.5);
+}
+
+TEST(AudioClip, DropsAPartialFrameAndCleansBadSamples) {
+    AudioClip c("c", 10, 2, {0.5f, NAN, 3.f, -4.f, 0.1f});
+    ASSERT_EQ(c.samples().size(), 4u);
+    EXPECT_EQ(c.samples()[1], 0.f);
+    EXPECT_EQ(c.samples()[2], 1.f);
+    EXPECT_EQ(c.samples()[3], -1.f);
+}
+
+TEST(ClipGenerator, ToneHasTheAskedLengthPitchAndPeak) {
+    const AudioClip c = ClipGenerator::tone("a", 440.f, 1.f, Wave::Sine, 0.5f, Envelope{0.f, 0.f, 1.f, 0.f});
+    EXPECT_EQ(c.sampleRate(), ClipGenerator::kSampleRate);
+    EXPECT_NEAR(c.length(), 1.0, 1e-4);
+    EXPECT_NEAR(signChanges(c), 880, 2);  // two per cycle
+    EXPECT_NEAR(peak(c), 0.5f, 1e-3f);
+}
+
+TEST(ClipGenerator, SweepRisesInPitch) {
+    const AudioClip c = ClipGenerator::sweep("s", 100.f, 1000.f, 1.f, Wave::Sine, 0.5f, Envelope{0.f, 0.f, 1.f, 0.f});
+    const auto half = c.samples().size() / 2;
+    AudioClip first("f", c.sampleRate(), 1, {c.samples().begin(), c.samples().begin() + half});
+    AudioClip second("s", c.sampleRate(), 1, {c.samples().begin() + half, c.samples().end()});
+    EXPECT_GT(signChanges(second), 2 * signChanges(first));
+}
+
+TEST(ClipGenerator, EnvelopeShapesAttackDecaySustainAndRelease) {
+    const Envelope e{0.1f, 0.1f, 0.5f, 0.2f};
+    struct Case { float t; float level; } cases[] = {
+        {0.f, 0.f}, {0.05f, 0.5f}, {0.1f, 1.f}, {0.15f, 0.75f}, {0.5f, 0.5f}, {0.9f, 0.25f}, {1.f, 0.f}, {1.2f, 0.f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(e.level(c.t, 1.f), c.level, 1e-4f) << "t=" << c.t;
+    // Stages that do not fit are shortened in proportion: still silent at both ends.
+    const Envelope slow{1.f, 0.f, 1.f, 1.f};
+    EXPECT_NEAR(slow.level(0.f, 0.5f), 0.f, 1e-6f);
+    EXPECT_NEAR(slow.level(0.25f, 0.5f), 1.f, 1e-4f);
+    EXPECT_NEAR(slow.level(0.5f, 0.5f), 0.f, 1e-6f);
+}
+
+TEST(ClipGenerator, NoiseBurstIsFixedBySeed) {
+    const AudioClip a = ClipGenerator::noiseBurst("n", 0.1f, 7);
+    const AudioClip b = ClipGenerator::noiseBurst("n", 0.1f, 7);
+    const AudioClip c = ClipGenerator::noiseBurst("n", 0.1f, 8);
+    EXPECT_EQ(a.samples(), b.samples());
+    EXPECT_NE(a.samples(), c.samples());
+    EXPECT_GT(peak(a), 0.1f);
+}
+
+TEST(ClipGenerator, SequenceAndMixCombineLengths) {
+    const AudioClip a = ClipGenerator::tone("a", 300.f, 0.2f);
+    const AudioClip b = ClipGenerator::tone("b", 500.f, 0.3f);
+    EXPECT_NEAR(ClipGenerator::sequence("s", {a, b}).length(), 0.5, 1e-4);
+    const AudioClip m = ClipGenerator::mix("m", {a, b, b, b});
+    EXPECT_NEAR(m.length(), 0.3, 1e-4);
+    EXPECT_LE(peak(m), 1.f);
+}
+
+TEST(ClipGenerator, EveryNameYieldsTheSameClipEachTime) {
+    ClipGenerator gen;
+    ClipRef a = gen.clip("clip://no_such_recipe");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->empty());
+    EXPECT_EQ(a->name(), "no_such_recipe");
+    EXPECT_EQ(gen.clip("no_such_recipe"), a) << "with or without the scheme, one cached clip";
+    ClipGenerator other;
+    EXPECT_EQ(other.clip("clip://no_such_recipe")->samples(), a->samples()) << "deterministic across generators";
+    EXPECT_NE(other.clip("clip://another_name")->samples(), a->samples());
+    EXPECT_TRUE(gen.clip("")) << "even the empty name gets a clip";
+}
+
+TEST(ClipGenerator, BuiltInRecipesAreAudibleAndDistinct) {
+    ClipGenerator gen;
+    const auto names = gen.recipeNames();
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& n : names) {
+        ClipRef c = gen.clip(std::string(ClipGenerator::kScheme) + n);
+        EXPECT_TRUE(gen.hasRecipe(n));
+        EXPECT_GT(c->length(), 0.04) << n;
+        EXPECT_LT(c->length(), 20.0) << n;
+        EXPECT_GT(peak(*c), 0.05f) << n;
+        EXPECT_LE(peak(*c), 1.f) << n;
+    }
+    EXPECT_NE(gen.clip("footstep_1")->samples(), gen.clip("footstep_2")->samples());
+    EXPECT_NEAR(gen.clip("heartbeat")->length(), 1.0, 0.01) << "the hiding loop repeats once a second";
+}
+
+TEST(ClipGenerator, AddedRecipeReplacesACachedClip) {
+    ClipGenerator gen;
+    ClipRef before = gen.clip("beep");
+    gen.addRecipe("beep", [](const std::string& n) { return ClipGenerator::tone(n, 200.f, 2.f); });
+    ClipRef after = gen.clip("clip://beep");
+    EXPECT_NE(before, after);
+    EXPECT_NEAR(after->length(), 2.0, 1e-4);
+}
+
+}  // namespace
+}  // namespace nh

@@ -1,0 +1,60 @@
+# Helpers shared by every module of the tree.
+
+set(NH_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(nh_apply_options target)
+  target_compile_options(${target} PRIVATE ${NH_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(NH_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# nh_module(NAME DEPS a b c): a static library from every .cpp in the calling folder.
+function(nh_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    message(STATUS "${name}: no sources yet, skipped")
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  nh_apply_options(${name})
+  foreach(dep ${M_DEPS})
+    if(dep MATCHES "^nh_" AND NOT TARGET ${dep})
+      message(STATUS "${name}: optional dependency ${dep} not built yet")
+      list(REMOVE_ITEM M_DEPS ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY NH_ALL_MODULES ${name})
+endfunction()
+
+# Links every module into TARGET. Component types are registered by explicit
+# calls (see engine/content/Registry.h), so nothing depends on static initialisers.
+function(nh_link_everything target)
+  get_property(mods GLOBAL PROPERTY NH_ALL_MODULES)
+  target_link_libraries(${target} PRIVATE ${mods})
+endfunction()
+
+# nh_test(NAME [SOURCES ...] [LIBS ...]): a GoogleTest executable from every .cpp in
+# the calling folder (or the given sources), linked with everything.
+function(nh_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT T_SOURCES)
+    message(STATUS "${name}: no tests yet, skipped")
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  nh_apply_options(${name})
+  nh_link_everything(${name})
+  target_link_libraries(${name} PRIVATE nh_testsupport GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE NH_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" NH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;NH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+endfunction()

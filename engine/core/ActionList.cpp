@@ -1,0 +1,65 @@
+#include "engine/core/ActionList.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace nh {
+
+namespace {
+ActionList::Invoker& invoker() {
+    static ActionList::Invoker inv;
+    return inv;
+}
+}  // namespace
+
+void ActionList::setInvoker(Invoker inv) { invoker() = std::move(inv); }
+
+std::uint64_t ActionList::addListener(std::function<void()> fn) {
+    const std::uint64_t id = nextId_++;
+    listeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void ActionList::removeListener(std::uint64_t id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](auto& p) { return p.first == id; }),
+                     listeners_.end());
+}
+
+void ActionList::invoke() const {
+    // Copies: an action may change this list (or destroy its owner) while it runs.
+    const auto entries = entries_;
+    const auto listeners = listeners_;
+    for (const ActionEntry& e : entries) {
+        SceneObject* target = e.target.get();
+        if (!target || target->destroying()) continue;
+        try {
+            if (e.component.empty() && e.method == "SetActive") {
+                target->setActive(e.argument.asBool(true));
+                continue;
+            }
+            auto& inv = invoker();
+            if (!inv) {
+                log::warn("Action {}.{} on '{}' skipped: no operation invoker installed", e.component, e.method,
+                          target->name());
+                continue;
+            }
+            if (!inv(*target, e.component, e.method, e.argument))
+                log::warn("Action {}.{} on '{}' did nothing: no such component or operation", e.component, e.method,
+                          target->path());
+        } catch (const std::exception& ex) {
+            log::error("Action {}.{} failed: {}", e.component, e.method, ex.what());
+        }
+    }
+    for (auto& [id, fn] : listeners) {
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            log::error("Action listener failed: {}", ex.what());
+        }
+    }
+}
+
+}  // namespace nh

@@ -1,0 +1,476 @@
+// The frame loop and the object lifecycle. docs/engine.md describes the frame
+// order and the rules for changes made while a frame runs; this file is the
+// single place that implements them.
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+namespace nh {
+
+namespace {
+World* gCurrent = nullptr;
+
+template <typename Fn>
+void guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::error("{} failed: {}", what, e.what());
+    } catch (...) {
+        log::error("{} failed", what);
+    }
+}
+}  // namespace
+
+World::World() {
+    previousCurrent_ = gCurrent;
+    gCurrent = this;
+}
+
+World::~World() {
+    // Objects first (their handlers may still use systems), then systems in reverse order.
+    for (auto& s : scenes_) {
+        for (SceneObject* r : s->roots_) destroy(*r);
+    }
+    flushDestroyed();
+    objects_.clear();
+    scenes_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+    systemIndex_.clear();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+World* World::current() { return gCurrent; }
+
+World& World::require() {
+    assert(gCurrent && "no World exists: create one before using engine services");
+    return *gCurrent;
+}
+
+void World::makeCurrent() { gCurrent = this; }
+
+// ---------------------------------------------------------------- scenes
+
+Scene& World::createScene(std::string name, std::string path, bool live) {
+    scenes_.push_back(std::make_unique<Scene>(nextSceneHandle_++, std::move(name), std::move(path)));
+    Scene& s = *scenes_.back();
+    s.live_ = live;
+    if (!activeScene_ && live) activeScene_ = &s;
+    return s;
+}
+
+void World::activateScene(Scene& scene) {
+    if (scene.live_) return;
+    scene.live_ = true;
+    if (!activeScene_ || activeScene_->persistent_) activeScene_ = &scene;
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->refreshActive(true);
+}
+
+void World::unloadScene(Scene& scene) {
+    if (scene.unloading_ || scene.persistent_) return;
+    scene.unloading_ = true;
+    for (auto& sys : systems_) guarded("scene unload", [&] { sys->onSceneUnloading(*this, scene); });
+    for (SceneObject* r : std::vector<SceneObject*>(scene.roots_)) destroy(*r);
+    if (activeScene_ == &scene) {
+        activeScene_ = nullptr;
+        for (auto& s : scenes_)
+            if (!s->unloading_ && !s->persistent_ && s->live_) {
+                activeScene_ = s.get();
+                break;
+            }
+    }
+}
+
+void World::setActiveScene(Scene& scene) {
+    if (!scene.unloading_) activeScene_ = &scene;
+}
+
+Scene* World::findScene(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->name_ == name && !s->unloading_ && !s->persistent_) return s.get();
+    return nullptr;
+}
+
+Scene& World::persistentScene() {
+    if (!persistent_) {
+        scenes_.push_back(std::make_unique<Scene>(nextSceneHandle_++, "KeptAcrossLoads", ""));
+        persistent_ = scenes_.back().get();
+        persistent_->live_ = true;
+        persistent_->persistent_ = true;
+    }
+    return *persistent_;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent, Scene* scene) {
+    if (parent) scene = parent->scene_;
+    if (!scene) scene = activeScene_;
+    if (!scene) scene = &createScene("Untitled");
+    auto obj = std::make_unique<SceneObject>(*this, scene, std::move(name));
+    SceneObject& ref = *obj;
+    objects_.emplace(obj.get(), std::move(obj));
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    } else {
+        scene->roots_.push_back(&ref);
+    }
+    ref.refreshActive(parent ? parent->activeInHierarchy_ : scene->live_);
+    return ref;
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.destroying_) return;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (auto& c : o->components_) c->destroying_ = true;
+        for (SceneObject* ch : o->children_) stack.push_back(ch);
+    }
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    moveToScene(*root, persistentScene());
+}
+
+void World::moveToScene(SceneObject& object, Scene& scene) {
+    if (object.parent_ || object.scene_ == &scene) return;
+    if (object.scene_) {
+        auto& r = object.scene_->roots_;
+        r.erase(std::remove(r.begin(), r.end(), &object), r.end());
+    }
+    scene.roots_.push_back(&object);
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = &scene;
+        for (SceneObject* c : o->children_) stack.push_back(c);
+    }
+    object.refreshActive(scene.live_);
+}
+
+void World::visitLive(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& fn, bool& go) const {
+    if (!go || o.destroying_) return;
+    if (!includeInactive && !o.activeInHierarchy_) return;
+    if (!fn(o)) {
+        go = false;
+        return;
+    }
+    for (std::size_t i = 0; i < o.children_.size() && go; ++i) visitLive(*o.children_[i], includeInactive, fn, go);
+}
+
+void World::forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& fn) const {
+    bool go = true;
+    for (auto& s : scenes_) {
+        if (!s->live_ || s->unloading_) continue;
+        for (std::size_t i = 0; i < s->roots_.size() && go; ++i) visitLive(*s->roots_[i], includeInactive, fn, go);
+        if (!go) return;
+    }
+}
+
+SceneObject* World::findObjectByName(const std::string& name, bool includeInactive) const {
+    SceneObject* found = nullptr;
+    forEachObject(includeInactive, [&](SceneObject& o) {
+        if (o.name() == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* World::findObjectWithTag(const std::string& tag) const {
+    SceneObject* found = nullptr;
+    forEachObject(false, [&](SceneObject& o) {
+        if (o.tag() == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* World::findObjectByPath(const std::string& path) const {
+    const auto colon = path.find(':');
+    if (colon != std::string::npos) {
+        Scene* s = findScene(path.substr(0, colon));
+        return s ? s->find(path.substr(colon + 1)) : nullptr;
+    }
+    for (auto& s : scenes_) {
+        if (s->unloading_) continue;
+        if (SceneObject* o = s->find(path)) return o;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::componentAttached(Component& c) {
+    SceneObject& o = *c.object_;
+    if (!o.activeInHierarchy_) return;
+    c.created_ = true;
+    guarded("onCreate", [&] { c.onCreate(); });
+    if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_ && !c.destroying_) enableComponent(c);
+}
+
+void World::objectBecameActive(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy_) return;  // a handler deactivated the object again
+        Component& c = *o.components_[i];
+        if (c.destroying_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            guarded("onCreate", [&] { c.onCreate(); });
+            if (!o.activeInHierarchy_) return;
+        }
+        if (c.enabled_ && !c.enabledCalled_ && !c.destroying_) enableComponent(c);
+    }
+}
+
+void World::objectBecameInactive(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enabledCalled_) disableComponent(c);
+    }
+}
+
+void World::enableComponent(Component& c) {
+    c.enabledCalled_ = true;
+    guarded("onEnable", [&] { c.onEnable(); });
+    if (!c.enabledCalled_) return;  // disabled again inside onEnable
+    if (!c.started_) {
+        if (!c.queuedStart_) {
+            c.queuedStart_ = true;
+            pendingStart_.push_back(&c);
+        }
+    } else {
+        addToTickLists(c);
+    }
+}
+
+void World::disableComponent(Component& c) {
+    c.enabledCalled_ = false;
+    removeFromTickLists(c);
+    guarded("onDisable", [&] { c.onDisable(); });
+}
+
+void World::addToTickLists(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (!(c.callbacks_ & (1u << l)) || c.tickSlot_[l] >= 0) continue;
+        c.tickSlot_[l] = static_cast<int>(tickLists_[l].size());
+        tickLists_[l].push_back(&c);
+    }
+}
+
+void World::removeFromTickLists(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (c.tickSlot_[l] < 0) continue;
+        tickLists_[l][c.tickSlot_[l]] = nullptr;
+        c.tickSlot_[l] = -1;
+        tickListDirty_[l] = true;
+    }
+}
+
+void World::compactTickList(int l) {
+    auto& list = tickLists_[l];
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[w] = list[r];
+        list[w]->tickSlot_[l] = static_cast<int>(w);
+        ++w;
+    }
+    list.resize(w);
+    tickListDirty_[l] = false;
+}
+
+template <typename Fn>
+void World::runTickList(int l, Fn&& fn) {
+    if (tickListDirty_[l]) compactTickList(l);
+    iteratingTickList_ = l;
+    // Components added to the list during the walk run from the next frame on.
+    const std::size_t n = tickLists_[l].size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = tickLists_[l][i];
+        if (!c || c->destroying_) continue;
+        try {
+            fn(*c);
+        } catch (const std::exception& e) {
+            log::error("{} of {} on '{}' failed: {}", l == 0 ? "onUpdate" : (l == 1 ? "onFixedUpdate" : "onLateUpdate"),
+                       c->typeName_, c->object_->name(), e.what());
+        }
+    }
+    iteratingTickList_ = -1;
+}
+
+void World::runStarts() {
+    // Starts queued while this runs (by other start handlers) run in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c) continue;
+        c->queuedStart_ = false;
+        if (c->started_ || !c->enabledCalled_ || c->destroying_) continue;
+        c->started_ = true;
+        guarded("onStart", [&] { c->onStart(); });
+        if (c->enabledCalled_ && !c->destroying_) addToTickLists(*c);
+    }
+    pendingStart_.clear();
+}
+
+void World::freeObject(SceneObject& root) {
+    // Disable, then destroy handlers, over the whole subtree.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->components_)
+            if (c->enabledCalled_) disableComponent(*c);
+    }
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_) guarded("onDestroy", [&] { c.onDestroy(); });
+        }
+    }
+    // Detach the root.
+    if (root.parent_) {
+        auto& s = root.parent_->children_;
+        s.erase(std::remove(s.begin(), s.end(), &root), s.end());
+        root.parent_ = nullptr;
+    } else if (root.scene_) {
+        auto& r = root.scene_->roots_;
+        r.erase(std::remove(r.begin(), r.end(), &root), r.end());
+    }
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->components_) {
+            removeFromTickLists(*c);
+            if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+    }
+    // Children objects that were added to the subtree during the handlers are freed too.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        (*it)->children_.clear();
+        objects_.erase(*it);
+    }
+}
+
+void World::flushDestroyed() {
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        Component* c = componentDestroyQueue_[i].get();
+        if (!c) continue;
+        if (c->enabledCalled_) disableComponent(*c);
+        if (c->created_) guarded("onDestroy", [&] { c->onDestroy(); });
+        removeFromTickLists(*c);
+        if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        auto& comps = c->object_->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+    }
+    componentDestroyQueue_.clear();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        SceneObject* o = destroyQueue_[i].get();
+        if (!o) continue;
+        // A descendant of an object already freed in this flush is gone with it.
+        freeObject(*o);
+    }
+    destroyQueue_.clear();
+    // Scenes that finished unloading go away.
+    for (auto it = scenes_.begin(); it != scenes_.end();) {
+        if ((*it)->unloading_ && (*it)->roots_.empty()) {
+            if (activeScene_ == it->get()) activeScene_ = nullptr;
+            it = scenes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::step(float realDelta) {
+    inFrame_ = true;
+    for (auto& s : systems_) guarded("scene activation", [&] { s->onSceneActivation(*this); });
+
+    // Time.
+    const float real = std::max(0.f, realDelta);
+    const float clamped = std::min(real, time_.maximumDeltaTime_);
+    time_.unscaledDeltaTime_ = real;
+    time_.unscaledTime_ += real;
+    time_.deltaTime_ = clamped * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+    ++time_.frameCount_;
+    delayedCalls_.setNow(time_.time_);
+
+    for (auto& s : systems_) guarded("input", [&] { s->onInput(*this); });
+
+    runStarts();
+
+    // Fixed steps on game time.
+    time_.fixedAccumulator_ += time_.deltaTime_;
+    const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime_ / time_.fixedDeltaTime_)));
+    int steps = 0;
+    while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < maxSteps) {
+        time_.inFixedStep_ = true;
+        time_.fixedTime_ += time_.fixedDeltaTime_;
+        for (auto& s : systems_) guarded("fixed update", [&] { s->onFixedUpdate(*this); });
+        runTickList(1, [](Component& c) { c.onFixedUpdate(); });
+        for (auto& s : systems_) guarded("fixed step", [&] { s->onFixedStep(*this, time_.fixedDeltaTime_); });
+        time_.inFixedStep_ = false;
+        time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
+        ++steps;
+    }
+    if (steps == maxSteps && time_.fixedAccumulator_ >= time_.fixedDeltaTime_) time_.fixedAccumulator_ = 0.0;
+
+    runTickList(0, [](Component& c) { c.onUpdate(); });
+    delayedCalls_.run(time_.time_);
+    for (auto& s : systems_) guarded("routines", [&] { s->onRoutines(*this); });
+    for (auto& s : systems_) guarded("tweens", [&] { s->onTweens(*this); });
+    for (auto& s : systems_) guarded("jobs", [&] { s->onJobs(*this); });
+    for (auto& s : systems_) guarded("behaviour trees", [&] { s->onBehaviourTrees(*this); });
+    runTickList(2, [](Component& c) { c.onLateUpdate(); });
+    for (auto& s : systems_) guarded("render", [&] { s->onRender(*this); });
+    for (auto& s : systems_) guarded("end of frame", [&] { s->onEndOfFrame(*this); });
+    flushDestroyed();
+    inFrame_ = false;
+    for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) {
+        auto fn = endOfFrameHooks_[i].second;
+        guarded("end-of-frame hook", fn);
+    }
+}
+
+void World::runFor(double seconds) {
+    const double end = time_.unscaledTime_ + seconds - 1e-9;
+    while (time_.unscaledTime_ < end) stepFrame();
+}
+
+int World::addEndOfFrameHook(std::function<void()> fn) {
+    const int id = nextHookId_++;
+    endOfFrameHooks_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void World::removeEndOfFrameHook(int id) {
+    endOfFrameHooks_.erase(std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(),
+                                          [id](auto& p) { return p.first == id; }),
+                           endOfFrameHooks_.end());
+}
+
+}  // namespace nh

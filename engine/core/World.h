@@ -1,0 +1,194 @@
+#pragma once
+// The engine context: every loaded scene and object, the clock, the random source,
+// delayed calls and the engine systems, and the frame loop that drives them.
+//
+// Several worlds may exist (tests make a fresh one each); World::current() is the
+// one most recently made current (a new world makes itself current), for code
+// that has no object at hand, such as static helpers.
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace nh {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current();
+    static World& require();  // current(), asserting one exists
+    void makeCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    math::Random& random() { return random_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+    // ---- Scenes ----
+    // A new scene; live at once unless `live` is false (a loader fills it, then activates it).
+    Scene& createScene(std::string name, std::string path = {}, bool live = true);
+    // Makes a loading scene live: every active object in it is created and enabled.
+    void activateScene(Scene& scene);
+    // Destroys every object of the scene at the end of the frame and then drops the scene.
+    void unloadScene(Scene& scene);
+    Scene* activeScene() const { return activeScene_; }
+    void setActiveScene(Scene& scene);
+    Scene* findScene(const std::string& name) const;
+    Scene& persistentScene();
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+    // ---- Objects ----
+    // A new active object at the root of `scene` (default: the active scene) or under `parent`.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    // Marks the object (and its descendants) or the component; freed at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // Keeps the object (a root object, or its root) when scenes are replaced.
+    void keepAcrossLoads(SceneObject& object);
+    // Moves a root object into another scene.
+    void moveToScene(SceneObject& object, Scene& scene);
+
+    // First component of type T among the loaded scenes (scene order, then depth-first).
+    template <typename T>
+    T* findFirst(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            if (!found) found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject(includeInactive, [&](SceneObject& o) {
+            for (auto& c : o.components())
+                if (!c->destroying())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    SceneObject* findObjectByName(const std::string& name, bool includeInactive = false) const;
+    SceneObject* findObjectWithTag(const std::string& tag) const;
+    // "Scene:Root/Child" or "Root/Child" (searched in every loaded scene).
+    SceneObject* findObjectByPath(const std::string& path) const;
+    // Visits objects depth-first; stop by returning false.
+    void forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& fn) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // ---- Systems ----
+    template <typename T>
+    T& system() {
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        systemIndex_[typeid(T)] = sys.get();
+        systems_.push_back(std::move(sys));
+        return ref;
+    }
+    template <typename T>
+    T* findSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Installs a system built elsewhere (for example a recording backend in tests).
+    template <typename T>
+    T& installSystem(std::unique_ptr<T> sys) {
+        T& ref = *sys;
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) {
+            for (auto& s : systems_)
+                if (s.get() == it->second) s = std::move(sys);
+            it->second = &ref;
+        } else {
+            systemIndex_[typeid(T)] = &ref;
+            systems_.push_back(std::move(sys));
+        }
+        return ref;
+    }
+
+    // ---- Frame loop ----
+    // One frame with `realDelta` seconds of real time since the previous frame.
+    void step(float realDelta);
+    // Simulated clock for headless runs: frames of 1/fps seconds.
+    void setSimulatedFrameRate(int fps) { simulatedFps_ = fps > 0 ? fps : 60; }
+    int simulatedFrameRate() const { return simulatedFps_; }
+    void stepFrame() { step(1.f / static_cast<float>(simulatedFps_)); }
+    void runFrames(int frames) { for (int i = 0; i < frames; ++i) stepFrame(); }
+    // Runs whole frames until at least `seconds` of real time have passed.
+    void runFor(double seconds);
+    // Destroys everything marked for destruction now (normally the end of a frame).
+    void flushDestroyed();
+    bool inFrame() const { return inFrame_; }
+
+    // A hook called at the end of every frame after destruction (the scenario runner).
+    int addEndOfFrameHook(std::function<void()> fn);
+    void removeEndOfFrameHook(int id);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void registerObject(std::unique_ptr<SceneObject> obj);
+    void objectBecameActive(SceneObject& obj);
+    void objectBecameInactive(SceneObject& obj);
+    void componentAttached(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void addToTickLists(Component& c);
+    void removeFromTickLists(Component& c);
+    void runStarts();
+    template <typename Fn>
+    void runTickList(int list, Fn&& fn);
+    void compactTickList(int list);
+    void freeObject(SceneObject& obj);
+    void visitLive(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& fn, bool& go) const;
+
+    Time time_;
+    math::Random random_;
+    DelayedCalls delayedCalls_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> tickLists_[3];
+    bool tickListDirty_[3] = {false, false, false};
+    int iteratingTickList_ = -1;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+
+    std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
+    int nextHookId_ = 1;
+
+    int simulatedFps_ = 60;
+    bool inFrame_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+// Shorthand for the current world.
+inline World& world() { return World::require(); }
+
+}  // namespace nh

@@ -1,0 +1,175 @@
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+// Records every lifecycle call it receives, tagged with its label.
+class Probe : public nh::Component {
+public:
+    explicit Probe(std::string label = "p") : label_(std::move(label)) {}
+    void onCreate() override { rec("create"); }
+    void onEnable() override { rec("enable"); }
+    void onStart() override { rec("start"); }
+    void onUpdate() override { rec("update"); }
+    void onLateUpdate() override { rec("late"); }
+    void onDisable() override { rec("disable"); }
+    void onDestroy() override { rec("destroy"); }
+
+private:
+    void rec(const char* what) {
+        if (gCalls) gCalls->push_back(label_ + ":" + what);
+    }
+    std::string label_;
+};
+
+class Quiet : public nh::Component {};
+
+struct LifecycleFixture : ::testing::Test {
+    std::vector<std::string> calls;
+    nh::World world;
+    void SetUp() override { gCalls = &calls; }
+    void TearDown() override { gCalls = nullptr; }
+};
+
+using Lifecycle = LifecycleFixture;
+
+TEST_F(Lifecycle, RunsCreateEnableThenStartBeforeFirstUpdate) {
+    auto& o = world.createObject("A");
+    o.addComponent<Probe>("a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable"}));
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    auto& o = world.createObject("A");
+    o.setActive(false);
+    o.addComponent<Probe>("a");
+    world.stepFrame();
+    EXPECT_TRUE(calls.empty());
+    o.setActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable"}));
+    calls.clear();
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:enable"}));
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Adder : nh::Component {
+        bool added = false;
+        void onUpdate() override {
+            if (!added) {
+                added = true;
+                object().addComponent<Probe>("late");
+            }
+        }
+    };
+    auto& o = world.createObject("A");
+    o.addComponent<Adder>();
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:create", "late:enable"}));
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:create", "late:enable", "late:start", "late:update", "late:late"}));
+}
+
+TEST_F(Lifecycle, DestroyHappensAtEndOfFrameAndHandlesGoEmpty) {
+    auto& o = world.createObject("A");
+    auto& p = o.addComponent<Probe>("a");
+    nh::Ref<nh::SceneObject> ref(&o);
+    nh::Ref<Probe> pref(&p);
+    world.stepFrame();
+    calls.clear();
+    world.destroy(o);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:destroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+}
+
+TEST_F(Lifecycle, DisabledComponentMissesUpdatesAndStartsOnlyWhenEnabled) {
+    auto& o = world.createObject("A");
+    auto& p = o.addComponent<Probe>("a");
+    p.setEnabled(false);
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "a:enable", "a:disable"}));
+    calls.clear();
+    p.setEnabled(true);
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:enable", "a:start", "a:update", "a:late"}));
+}
+
+TEST_F(Lifecycle, OnlyComponentsWithPerFrameHandlersTick) {
+    auto& o = world.createObject("A");
+    o.addComponent<Quiet>();
+    o.addComponent<Probe>("a");
+    EXPECT_EQ(nh::detail::callbackMask<Quiet>(), 0u);
+    EXPECT_EQ(nh::detail::callbackMask<Probe>(), nh::detail::kUpdate | nh::detail::kLateUpdate);
+}
+
+TEST_F(Lifecycle, DestroyingDuringUpdateOfAnotherSkipsNothingElse) {
+    struct Killer : nh::Component {
+        nh::SceneObject* victim = nullptr;
+        void onUpdate() override {
+            if (victim) world().destroy(*victim);
+            victim = nullptr;
+        }
+    };
+    auto& a = world.createObject("A");
+    auto& b = world.createObject("B");
+    a.addComponent<Killer>().victim = &b;
+    b.addComponent<Probe>("b");
+    world.stepFrame();
+    // b still gets this frame (it is freed at the end of the frame) but nothing after.
+    EXPECT_EQ(calls.back(), "b:destroy");
+    calls.clear();
+    world.stepFrame();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST(World, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    struct Fixed : nh::Component {
+        int steps = 0;
+        void onFixedUpdate() override { ++steps; }
+    };
+    nh::World world;
+    auto& f = world.createObject("F").addComponent<Fixed>();
+    world.runFrames(60);  // one second at 60 fps, fixed step 0.02
+    EXPECT_NEAR(f.steps, 50, 1);
+    world.time().setTimeScale(0.f);
+    const int before = f.steps;
+    world.runFrames(60);
+    EXPECT_EQ(f.steps, before);
+}
+
+TEST(World, FindFirstSkipsInactiveUnlessAsked) {
+    nh::World world;
+    auto& a = world.createObject("A");
+    a.addComponent<Quiet>();
+    a.setActive(false);
+    EXPECT_EQ(world.findFirst<Quiet>(), nullptr);
+    EXPECT_NE(world.findFirst<Quiet>(true), nullptr);
+}
+
+TEST(World, TransformKeepsWorldPoseWhenReparented) {
+    nh::World world;
+    auto& p = world.createObject("P");
+    p.transform().setPosition({1, 2, 3});
+    p.transform().setEulerAngles({0, 90, 0});
+    auto& c = world.createObject("C");
+    c.transform().setPosition({1, 2, 4});
+    c.setParent(&p, true);
+    EXPECT_NEAR(glm::distance(c.transform().position(), glm::vec3(1, 2, 4)), 0.f, 1e-5f);
+    // With y turned by 90 degrees, the parent's forward is +x; the child sits one unit along world +z.
+    EXPECT_NEAR(c.transform().localPosition().x, -1.f, 1e-5f);
+    EXPECT_EQ(c.path(), "P/C");
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+namespace nh::test { int anchor = 0; }

@@ -1,0 +1,16 @@
+#include "game/GameTypes.h"
+
+namespace game {
+
+void registerGameTypes(nh::content::Registry& registry) {
+    registerCoreTypes(registry);
+    registerPlayerTypes(registry);
+    registerInteractablesTypes(registry);
+    registerInventoryTypes(registry);
+    registerStoryTypes(registry);
+    registerScreensTypes(registry);
+    registerAudioFxTypes(registry);
+    registerMonetizationTypes(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Registers every component and data asset type of the game with the content
+// registry, so scene files, scenarios and the checker can use them.
+
+namespace nh::content {
+class Registry;
+}
+
+namespace game {
+
+void registerGameTypes(nh::content::Registry& registry);
+
+// One per subsystem folder, each defined in that folder's <Folder>Types.cpp.
+void registerCoreTypes(nh::content::Registry& registry);
+void registerPlayerTypes(nh::content::Registry& registry);
+void registerInteractablesTypes(nh::content::Registry& registry);
+void registerInventoryTypes(nh::content::Registry& registry);
+void registerStoryTypes(nh::content::Registry& registry);
+void registerScreensTypes(nh::content::Registry& registry);
+void registerAudioFxTypes(nh::content::Registry& registry);
+void registerMonetizationTypes(nh::content::Registry& registry);
+
+}  // namespace game

@@ -1,0 +1,10 @@
+// Registers this folder's component types for scene files.
+#include "game/GameTypes.h"
+
+namespace game {
+
+void registerAudioFxTypes(nh::content::Registry& registry) {
+    (void)registry;
+}
+
+}  // namespace game

@@ -11,6 +11,9 @@ void registerGameTypes(nh::content::Registry& registry) {
     registerScreensTypes(registry);
     registerAudioFxTypes(registry);
     registerMonetizationTypes(registry);
+    registerMessagesTypes(registry);
+    registerNamedSoundsTypes(registry);
+    registerAnalyticsTypes(registry);
 }
 
 }  // namespace game

@@ -19,5 +19,10 @@ void registerStoryTypes(nh::content::Registry& registry);
 void registerScreensTypes(nh::content::Registry& registry);
 void registerAudioFxTypes(nh::content::Registry& registry);
 void registerMonetizationTypes(nh::content::Registry& registry);
+// Shared services built ahead of their subsystems: on-screen messages and notes,
+// named sound effects, analytics.
+void registerMessagesTypes(nh::content::Registry& registry);
+void registerNamedSoundsTypes(nh::content::Registry& registry);
+void registerAnalyticsTypes(nh::content::Registry& registry);
 
 }  // namespace game

@@ -32,11 +32,22 @@ float distanceFactor(float d, float minD, float maxD) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+AudioMixer::AudioMixer(std::unique_ptr<AudioBackend> backend, double startTime)
+    : backend_(std::move(backend)), now_(startTime) {}
 
 AudioMixer::~AudioMixer() {
     for (auto& [id, s] : sources_)
         for (const Voice& v : s.voices) backend_->stop(v.id, now_);
+}
+
+void AudioMixer::replaceBackend(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) return;
+    for (auto& [id, s] : sources_)
+        for (const Voice& v : s.voices) backend_->stop(v.id, now_);
+    backend_ = std::move(backend);
+    backend_->setListener(listener_, now_);
+    for (auto& [id, s] : sources_)
+        for (const Voice& v : s.voices) backend_->start(v.id, id, v.clip, paramsOf(s, v), v.position, now_);
 }
 
 AudioMixer::Source* AudioMixer::find(SourceId source) {

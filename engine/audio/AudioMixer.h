@@ -32,7 +32,8 @@ struct SourceSettings {
 
 class AudioMixer {
 public:
-    explicit AudioMixer(std::unique_ptr<AudioBackend> backend);
+    // startTime: the engine clock's reading when the mixer is made.
+    explicit AudioMixer(std::unique_ptr<AudioBackend> backend, double startTime = 0.0);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -74,8 +75,12 @@ public:
 
     // Moves the engine clock on by seconds (unscaled frame time) and ends the voices that ran out.
     void advance(double seconds);
+    void advanceTo(double time) { advance(time - now_); }
     double now() const { return now_; }
 
+    // Hands every voice over to another backend, each going on from where it is
+    // (the window frontend swaps the recording backend for OpenAL this way).
+    void replaceBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
     const AudioBackend& backend() const { return *backend_; }
 

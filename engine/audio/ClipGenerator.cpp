@@ -50,7 +50,8 @@ AudioClip oscillator(std::string name, float fromHz, float toHz, float seconds, 
     for (std::size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / ClipGenerator::kSampleRate;
         const float u = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.f;
-        const float hz = geometric ? fromHz * std::pow(toHz / fromHz, u) : fromHz + (toHz - fromHz) * u;
+        const float hz = fromHz == toHz ? fromHz
+                         : geometric ? fromHz * std::pow(toHz / fromHz, u) : fromHz + (toHz - fromHz) * u;
         s[i] = amplitude * env.level(t, seconds) * waveAt(wave, static_cast<float>(phase));
         phase += static_cast<double>(hz) / ClipGenerator::kSampleRate;
         phase -= std::floor(phase);

@@ -21,7 +21,8 @@ struct MixerFixture : ::testing::Test {
         for (int i = 0; i < frames; ++i) mixer->advance(1.0 / 60.0);
     }
     static ClipRef clipOf(const std::string& name, float seconds) {
-        return std::make_shared<const AudioClip>(ClipGenerator::tone(name, 440.f, seconds));
+        return std::make_shared<const AudioClip>(
+            name, 1000, 1, std::vector<float>(static_cast<std::size_t>(seconds * 1000.f), 0.25f));
     }
     RecordingBackend* recording = nullptr;
     std::unique_ptr<AudioMixer> mixer;
@@ -239,6 +240,27 @@ TEST(RecordingBackend, KeepsABoundedLogDroppingTheOldest) {
     ASSERT_EQ(rec.events().size(), 3u);
     EXPECT_EQ(rec.dropped(), 2u);
     EXPECT_DOUBLE_EQ(rec.events().front().time, 2.0);
+}
+
+}  // namespace
+}  // namespace nh
+
+namespace nh {
+namespace {
+
+TEST_F(AudioMixerTest, ANewBackendTakesOverEveryVoiceWhereItWas) {
+    const SourceId s = mixer->createSource({.volume = 0.5f, .loop = true});
+    mixer->play(s, clipOf("music", 4.f));
+    run(1.5);
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* second = next.get();
+    mixer->replaceBackend(std::move(next));
+    recording = second;  // the first backend is gone
+    const auto starts = second->starts("music");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NEAR(starts[0].offset, 1.5, 1e-6);
+    EXPECT_FLOAT_EQ(starts[0].gain, 0.5f);
+    EXPECT_TRUE(starts[0].loop);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace nh {
+
+SourceSettings AudioSource::settings() const {
+    SourceSettings s;
+    s.volume = volume;
+    s.pitch = pitch;
+    s.loop = loop;
+    s.spatialBlend = spatialBlend;
+    s.minDistance = minDistance;
+    s.maxDistance = maxDistance;
+    s.mixerGroup = mixerGroup;
+    return s;
+}
+
+bool AudioSource::ready() {
+    if (!isActiveAndEnabled() || destroying()) {
+        log::warn("Audio: the audio source on '{}' is disabled and plays nothing", object().name());
+        return false;
+    }
+    AudioMixer& mixer = world().system<AudioSystem>().mixer();
+    if (!id_ || !mixer.hasSource(id_)) id_ = mixer.createSource(settings());
+    sync(mixer);
+    return true;
+}
+
+void AudioSource::sync(AudioMixer& mixer) {
+    if (!id_) return;
+    mixer.configure(id_, settings());
+    mixer.setPosition(id_, transform().position());
+}
+
+void AudioSource::Play() {
+    if (!clip || !ready()) return;
+    world().system<AudioSystem>().mixer().play(id_, clip);
+}
+
+void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
+    if (!oneShot || !ready()) return;
+    world().system<AudioSystem>().mixer().playOneShot(id_, oneShot, volumeScale);
+}
+
+void AudioSource::Stop() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_) sys->mixer().stop(id_);
+}
+
+bool AudioSource::isPlaying() const {
+    const auto* sys = world().findSystem<AudioSystem>();
+    return sys && id_ && sys->mixer().isPlaying(id_);
+}
+
+double AudioSource::time() const {
+    const auto* sys = world().findSystem<AudioSystem>();
+    return sys && id_ ? sys->mixer().time(id_) : 0.0;
+}
+
+void AudioSource::setTime(double seconds) {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_) sys->mixer().setTime(id_, seconds);
+}
+
+void AudioSource::onEnable() {
+    world().system<AudioSystem>().attach(*this);
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::onDisable() {
+    if (auto* sys = world().findSystem<AudioSystem>()) {
+        if (id_) sys->mixer().stop(id_);
+        sys->detach(*this);
+    }
+}
+
+void AudioSource::onDestroy() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_) sys->mixer().destroySource(id_);
+    id_ = 0;
+}
+
+}  // namespace nh

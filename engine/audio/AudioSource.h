@@ -1,0 +1,56 @@
+#pragma once
+// A sound source on a scene object. Its fields are set in scenes or by code and
+// take effect at once on what is playing (the audio system copies them every
+// frame, and Play copies them first). The source sits at its object's world
+// position; spatialBlend decides how much that position matters.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace nh {
+
+class AudioMixer;
+struct SourceSettings;
+
+class AudioSource : public Component {
+public:
+    ClipRef clip;                // what Play plays
+    float volume = 1.f;          // [0, 1]
+    float pitch = 1.f;           // [Limit: >= 0]
+    bool loop = false;
+    bool playOnAwake = true;     // play clip each time the source is enabled
+    float spatialBlend = 0.f;    // 0: 2D, 1: fully 3D
+    float minDistance = 1.f;
+    float maxDistance = 500.f;
+    std::string mixerGroup;      // empty: no group
+
+    // Plays clip from the beginning (cutting off an earlier Play); one-shots go on.
+    void Play();
+    // Plays a clip once beside whatever sounds, at volumeScale × volume.
+    void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.f);
+    // Silences every voice of the source, one-shots included.
+    void Stop();
+    // Anything sounding on the source, Play or one-shot.
+    bool isPlaying() const;
+    // Seconds into the clip that Play started; 0 when it is not playing.
+    double time() const;
+    void setTime(double seconds);
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    SourceId sourceId() const { return id_; }
+    // Copies fields and position into the mixer (the audio system's frame step).
+    void sync(AudioMixer& mixer);
+
+private:
+    bool ready();  // creates the mixer source; false while disabled
+    SourceSettings settings() const;
+
+    SourceId id_ = 0;
+};
+
+}  // namespace nh

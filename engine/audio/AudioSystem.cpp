@@ -1,0 +1,67 @@
+// The audio clock runs on the frame's real (unscaled) time: sound goes on while
+// the game is paused, so a clip's end and a music fade are timed the way they are
+// heard. In a headless run that time is the simulated clock, so runs repeat.
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace nh {
+
+AudioSystem::AudioSystem(World& world)
+    : world_(world),
+      mixer_(std::make_unique<AudioMixer>(std::make_unique<RecordingBackend>(), world.time().unscaledTime())) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::useBackend(std::unique_ptr<AudioBackend> backend) { mixer_->replaceBackend(std::move(backend)); }
+
+bool AudioSystem::useOpenAL() {
+    auto al = std::make_unique<OpenALBackend>();
+    const bool heard = !al->silent();
+    useBackend(std::move(al));
+    return heard;
+}
+
+RecordingBackend* AudioSystem::recording() { return dynamic_cast<RecordingBackend*>(&mixer_->backend()); }
+
+AudioListener* AudioSystem::activeListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+void AudioSystem::onInput(World& world) { mixer_->advanceTo(world.time().unscaledTime()); }
+
+void AudioSystem::onRender(World&) {
+    syncListener();
+    for (AudioSource* s : sources_) s->sync(*mixer_);
+}
+
+void AudioSystem::syncListener() {
+    const AudioListener* l = activeListener();
+    if (!l) return;
+    const Transform& t = l->transform();
+    mixer_->setListener(ListenerPose{t.position(), t.forward(), t.up()});
+}
+
+void AudioSystem::attach(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+}
+
+void AudioSystem::detach(AudioSource& source) { std::erase(sources_, &source); }
+
+void AudioSystem::attach(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+    listeners_.push_back(&listener);
+    syncListener();  // sounds started in this frame are placed for the new ears
+}
+
+void AudioSystem::detach(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+    syncListener();
+}
+
+}  // namespace nh

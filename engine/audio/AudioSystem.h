@@ -1,0 +1,63 @@
+#pragma once
+// The world's sound: owns the mixer (and through it the backend) and the clip
+// generator, moves the audio clock on with the frame's real time, and each frame
+// copies the live AudioSource components' settings and positions and the active
+// AudioListener's pose into the mixer.
+//
+// A new world sounds through a RecordingBackend (headless runs and tests hear
+// nothing and can read what played); the window frontend calls useOpenAL().
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipGenerator.h"
+#include "engine/core/EngineSystem.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace nh {
+
+class AudioListener;
+class AudioSource;
+class RecordingBackend;
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(World& world);
+    ~AudioSystem() override;
+
+    AudioMixer& mixer() { return *mixer_; }
+    const AudioMixer& mixer() const { return *mixer_; }
+    ClipGenerator& clips() { return clips_; }
+    // The generated clip for "clip://name" or "name".
+    ClipRef clip(std::string_view nameOrPath) { return clips_.clip(nameOrPath); }
+
+    // Voices that sound go on, from where they are, on the new backend.
+    void useBackend(std::unique_ptr<AudioBackend> backend);
+    // OpenAL on the default device; false (and one warning) when there is none.
+    bool useOpenAL();
+    // The recording backend in use, or nullptr when another one is.
+    RecordingBackend* recording();
+
+    // The listener that hears: the most recently enabled one still enabled.
+    AudioListener* activeListener() const;
+
+    void onInput(World& world) override;   // audio clock: right after the frame's time is set
+    void onRender(World& world) override;  // settings and positions, after every late handler
+
+    // Called by the components as they are enabled and disabled.
+    void attach(AudioSource& source);
+    void detach(AudioSource& source);
+    void attach(AudioListener& listener);
+    void detach(AudioListener& listener);
+
+private:
+    void syncListener();
+
+    World& world_;
+    ClipGenerator clips_;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::vector<AudioSource*> sources_;      // enabled and active; each detaches before it is freed
+    std::vector<AudioListener*> listeners_;  // in the order they were enabled
+};
+
+}  // namespace nh

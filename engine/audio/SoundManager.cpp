@@ -1,0 +1,155 @@
+#include "engine/audio/SoundManager.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nh {
+namespace {
+float seconds(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
+}  // namespace
+
+SoundManager::SoundManager(World& world) : world_(world) {
+    world_.system<AudioSystem>();  // made first, so its clock moves before the fades each frame
+}
+
+SoundManager::~SoundManager() {
+    if (auto* sys = world_.findSystem<AudioSystem>()) {
+        for (MusicTrack& t : tracks_) sys->mixer().destroySource(t.source);
+        if (sfx_) sys->mixer().destroySource(sfx_);
+    }
+}
+
+void SoundManager::apply(const MusicTrack& t) {
+    const float v = std::clamp(t.volume, 0.f, 1.f) * t.fade * globalMusicVolume_;
+    world_.system<AudioSystem>().mixer().setVolume(t.source, v);
+}
+
+void SoundManager::end(MusicTrack& t) {
+    world_.system<AudioSystem>().mixer().destroySource(t.source);
+    t.source = 0;
+}
+
+int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
+                            float fadeOutSeconds) {
+    if (!clip || clip->empty()) {
+        log::warn("Audio: music without a clip was not played");
+        return 0;
+    }
+    for (MusicTrack& t : tracks_) {
+        if (t.state == FadeState::Out) continue;  // already on its way out
+        t.state = FadeState::Out;
+        t.fadeRate = t.fadeOut > 0.f ? t.fade / t.fadeOut : 0.f;
+    }
+    std::erase_if(tracks_, [this](MusicTrack& t) {
+        if (t.state != FadeState::Out || t.fadeRate > 0.f) return false;
+        end(t);  // no fade-out: it stops at once
+        return true;
+    });
+
+    AudioMixer& mixer = world_.system<AudioSystem>().mixer();
+    MusicTrack t;
+    t.id = nextId_++;
+    t.clip = clip;
+    t.volume = std::isfinite(volume) ? volume : 1.f;
+    t.loop = loop;
+    t.persist = persist;
+    t.fadeIn = seconds(fadeInSeconds);
+    t.fadeOut = seconds(fadeOutSeconds);
+    t.fade = t.fadeIn > 0.f ? 0.f : 1.f;
+    t.state = t.fadeIn > 0.f ? FadeState::In : FadeState::Full;
+    t.scene = world_.activeScene();
+    SourceSettings s;
+    s.loop = loop;
+    s.mixerGroup = kMusicGroup;
+    s.volume = std::clamp(t.volume, 0.f, 1.f) * t.fade * globalMusicVolume_;
+    t.source = mixer.createSource(s);
+    mixer.play(t.source, clip);
+    tracks_.push_back(t);
+    return t.id;
+}
+
+void SoundManager::StopAllMusic(float fadeSeconds) {
+    const float f = seconds(fadeSeconds);
+    std::erase_if(tracks_, [&](MusicTrack& t) {
+        if (f <= 0.f) {
+            end(t);
+            return true;
+        }
+        // A track already fading out keeps the quicker of the two fades.
+        const float rate = t.fade / f;
+        if (t.state != FadeState::Out || rate > t.fadeRate) t.fadeRate = rate;
+        t.state = FadeState::Out;
+        return false;
+    });
+}
+
+void SoundManager::PlaySfx(const ClipRef& clip) {
+    if (!clip || clip->empty()) return;
+    AudioMixer& mixer = world_.system<AudioSystem>().mixer();
+    if (!sfx_ || !mixer.hasSource(sfx_)) {
+        SourceSettings s;
+        s.mixerGroup = kSfxGroup;
+        sfx_ = mixer.createSource(s);
+    }
+    mixer.playOneShot(sfx_, clip, 1.f);
+}
+
+void SoundManager::setGlobalMusicVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        log::warn("Audio: music volume {} ignored", volume);
+        return;
+    }
+    globalMusicVolume_ = volume;
+    for (const MusicTrack& t : tracks_) apply(t);
+}
+
+const SoundManager::MusicTrack* SoundManager::track(int id) const {
+    for (const MusicTrack& t : tracks_)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+float SoundManager::trackVolume(int id) const {
+    const MusicTrack* t = track(id);
+    return t ? std::clamp(std::clamp(t->volume, 0.f, 1.f) * t->fade * globalMusicVolume_, 0.f, 1.f) : 0.f;
+}
+
+void SoundManager::onInput(World& world) {
+    if (tracks_.empty()) return;
+    const float dt = world.time().unscaledDeltaTime();
+    AudioMixer& mixer = world_.system<AudioSystem>().mixer();
+    std::erase_if(tracks_, [&](MusicTrack& t) {
+        if (!mixer.isPlaying(t.source)) {  // a track without loop came to its end
+            end(t);
+            return true;
+        }
+        if (t.state == FadeState::In) {
+            t.fade = std::min(1.f, t.fade + dt / t.fadeIn);
+            if (t.fade >= 1.f) t.state = FadeState::Full;
+        } else if (t.state == FadeState::Out) {
+            t.fade = std::max(0.f, t.fade - dt * t.fadeRate);
+            if (t.fade <= 1e-6f) {
+                end(t);
+                return true;
+            }
+        } else {
+            return false;
+        }
+        apply(t);
+        return false;
+    });
+}
+
+void SoundManager::onSceneUnloading(World&, Scene& scene) {
+    std::erase_if(tracks_, [&](MusicTrack& t) {
+        if (t.persist || t.scene != &scene) return false;
+        end(t);
+        return true;
+    });
+}
+
+}  // namespace nh

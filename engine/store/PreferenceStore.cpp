@@ -421,7 +421,6 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return false;
 }
 
-// Reads a key's row into `out`; false when absent or unreadable.
 namespace {
 struct Row {
     int type = -1;
@@ -431,6 +430,7 @@ struct Row {
     std::string s;
 };
 
+// Reads a key's row into `out`; false when absent or unreadable.
 bool readRow(sqlite3_stmt* get, std::string_view key, const std::filesystem::path& file, Row& out, bool wantText) {
     StmtUse use(get);
     int rc = bindText(use.get(), 1, key);

@@ -31,7 +31,13 @@ bool AudioSource::ready() {
 
 void AudioSource::sync(AudioMixer& mixer) {
     if (!id_) return;
-    mixer.configure(id_, settings());
+    // Compared field by field first: building the settings copies the group name,
+    // and a steady frame should not allocate.
+    const SourceSettings* cur = mixer.settings(id_);
+    if (!cur || cur->volume != volume || cur->pitch != pitch || cur->loop != loop ||
+        cur->spatialBlend != spatialBlend || cur->minDistance != minDistance || cur->maxDistance != maxDistance ||
+        cur->mixerGroup != mixerGroup)
+        mixer.configure(id_, settings());
     mixer.setPosition(id_, transform().position());
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// An object that reports itself to analytics under `eventKey`.
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace game {
+
+class AnalyticEventSender : public nh::Component {
+public:
+    std::string eventKey;
+
+    virtual void OnSendEventKey();
+};
+
+}  // namespace game

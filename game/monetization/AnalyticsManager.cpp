@@ -1,0 +1,45 @@
+#include "game/monetization/AnalyticsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace game {
+
+void AnalyticsManager::onStart() {
+    // Not guarded by this component: the counter runs on after its scene unloads.
+    nh::startShared(StartCountdown(300.f));
+}
+
+nh::Routine AnalyticsManager::StartCountdown(float countdownValue) {
+    return countdown(nh::Ref<AnalyticsManager>(this), countdownValue, minutePlayed);
+}
+
+// The routine holds a handle, never `this`: while the component lives its fields
+// carry the count; once its scene is gone the chain goes on with the count it
+// kept, so it never touches a freed component and still logs every period.
+nh::Routine AnalyticsManager::countdown(nh::Ref<AnalyticsManager> self, float countdownValue, int minutes) {
+    const nh::Wait second = nh::Wait::realSeconds(1.f);  // reused for every second of the period
+    float left = countdownValue;
+    if (auto* s = self.get()) s->currCountdownValue = left;
+    while (left > 0.f) {
+        co_yield second;
+        left -= 1.f;
+        if (auto* s = self.get()) s->currCountdownValue = left;
+    }
+    if (auto* s = self.get()) minutes = s->minutePlayed;
+    minutes += 5;
+    if (auto* s = self.get()) s->minutePlayed = minutes;
+    nh::startShared(countdown(self, 300.f, minutes));
+    nh::log::info("minutePlayed: {}", minutes);
+}
+
+void AnalyticsManager::SendEvent(const std::string&) {}
+void AnalyticsManager::GhostMode() {}
+void AnalyticsManager::BabyMode() {}
+void AnalyticsManager::AdultMOde() {}
+void AnalyticsManager::NightMareMode() {}
+void AnalyticsManager::DieEvent() {}
+void AnalyticsManager::SaveLunetta() {}
+
+}  // namespace game

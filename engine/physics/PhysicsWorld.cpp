@@ -1,0 +1,570 @@
+// PhysicsWorld on Bullet: a discrete dynamics world over a DBVT broadphase.
+//
+// Layers: each collider's broadphase group is the bit of its layer; queries compare
+// that bit with their mask before any narrow-phase work, so a collider outside the
+// mask costs nothing and never blocks.
+//
+// Triggers are collision objects without contact response. After every step the
+// world reads the contact manifolds of the dispatcher (the world's pair cache; a
+// ghost object's own cache has no collision algorithms) and keeps each trigger pair
+// whose shapes really overlap. The sorted set is compared with the previous step's:
+// pairs that ended give Leave, new pairs give Enter, each once, leaves first. A
+// collider that is destroyed or disabled gives Leave for its pairs at once.
+//
+// Objects are always taken out of the Bullet world before they are deleted, and the
+// world is torn down after its objects.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nh {
+
+namespace {
+
+// Rays and casts longer than this are cut: Bullet loses precision far away, and
+// callers pass "infinite" lengths.
+constexpr float kMaxQueryDistance = 10000.f;
+constexpr float kMinExtent = 0.001f;
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::unique_ptr<btCollisionShape> makeMeshShape(const ShapeDesc& d, bool convex, std::unique_ptr<MeshData>& mesh) {
+    auto data = std::make_unique<MeshData>();
+    const std::size_t nv = d.vertices.size();
+    data->vertices.reserve(nv * 3);
+    for (const glm::vec3& v : d.vertices) {
+        data->vertices.insert(data->vertices.end(), {v.x, v.y, v.z});
+    }
+    std::size_t dropped = 0;
+    for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        const std::uint32_t a = d.indices[i], b = d.indices[i + 1], c = d.indices[i + 2];
+        if (a >= nv || b >= nv || c >= nv) {
+            ++dropped;
+            continue;
+        }
+        data->indices.insert(data->indices.end(), {int(a), int(b), int(c)});
+    }
+    if (dropped > 0 || d.indices.size() % 3 != 0) {
+        log::warn("physics: mesh collider has {} triangle(s) with indices outside its {} vertices; they are left out",
+                  dropped + (d.indices.size() % 3 != 0 ? 1 : 0), nv);
+    }
+    if (convex) {
+        if (nv == 0) return std::make_unique<btEmptyShape>();
+        auto hull = std::make_unique<btConvexHullShape>(data->vertices.data(), int(nv), int(3 * sizeof(btScalar)));
+        hull->optimizeConvexHull();
+        return hull;
+    }
+    if (data->indices.empty()) return std::make_unique<btEmptyShape>();
+    data->array = std::make_unique<btTriangleIndexVertexArray>(int(data->indices.size() / 3), data->indices.data(),
+                                                               int(3 * sizeof(int)), int(nv), data->vertices.data(),
+                                                               int(3 * sizeof(btScalar)));
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+    mesh = std::move(data);
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d, BodyKind kind, std::unique_ptr<MeshData>& mesh) {
+    mesh.reset();
+    switch (d.type) {
+    case ShapeType::Box:
+        return std::make_unique<btBoxShape>(toBt(glm::max(d.halfExtents, glm::vec3(kMinExtent))));
+    case ShapeType::Sphere:
+        return std::make_unique<btSphereShape>(std::max(d.radius, kMinExtent));
+    case ShapeType::Capsule: {
+        const float r = std::max(d.radius, kMinExtent);
+        return std::make_unique<btCapsuleShape>(r, std::max(d.height - 2.f * r, 0.f));
+    }
+    case ShapeType::Mesh:
+        if (kind == BodyKind::Dynamic) {
+            log::warn("physics: a dynamic body cannot use a triangle mesh; its convex hull is used");
+        }
+        return makeMeshShape(d, kind == BodyKind::Dynamic, mesh);
+    }
+    return std::make_unique<btEmptyShape>();
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    QueryFilter filter;
+    RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    QueryFilter filter;
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // Bullet reports a shape that the sweep starts inside at fraction 0, with any normal.
+        if (r.m_hitFraction <= kStartInsideFraction) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    const PhysicsWorld::Impl& impl;
+    std::vector<ColliderHandle>& out;
+    std::size_t first;
+    OverlapCallback(const QueryFilter& f, const btCollisionObject* p, const PhysicsWorld::Impl& i,
+                    std::vector<ColliderHandle>& o)
+        : filter(f), probe(p), impl(i), out(o), first(o.size()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const ColliderHandle h = impl.handleOf(o);
+        if (h && std::find(out.begin() + std::ptrdiff_t(first), out.end(), h) == out.end()) out.push_back(h);
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+    const int bits = a->getUserIndex2() | b->getUserIndex2();
+    if (bits & kBitDynamic) return true;
+    return (bits & kBitTrigger) && (bits & kBitMover);
+}
+
+PhysicsWorld::Impl::Impl() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (ColliderSlot& s : slots) {
+        if (s.inWorld) detach(s);
+    }
+}
+
+ColliderSlot* PhysicsWorld::Impl::slot(ColliderHandle h) {
+    if (h.index >= slots.size()) return nullptr;
+    ColliderSlot& s = slots[h.index];
+    return s.alive && s.generation == h.generation ? &s : nullptr;
+}
+
+const ColliderSlot* PhysicsWorld::Impl::slot(ColliderHandle h) const {
+    return const_cast<Impl*>(this)->slot(h);
+}
+
+ColliderHandle PhysicsWorld::Impl::handleOf(const btCollisionObject* o) const {
+    const int i = o->getUserIndex();
+    if (i < 0 || std::size_t(i) >= slots.size()) return {};
+    const ColliderSlot& s = slots[std::size_t(i)];
+    if (!s.alive || s.object.get() != o) return {};
+    return {std::uint32_t(i), s.generation};
+}
+
+void* PhysicsWorld::Impl::userOf(const btCollisionObject* o) const {
+    const ColliderHandle h = handleOf(o);
+    return h ? slots[h.index].user : nullptr;
+}
+
+void PhysicsWorld::Impl::refreshBits(ColliderSlot& s) {
+    int bits = 0;
+    if (s.trigger) bits |= kBitTrigger;
+    if (s.kind != BodyKind::Static) bits |= kBitMover;
+    if (s.kind == BodyKind::Dynamic) bits |= kBitDynamic;
+    s.object->setUserIndex2(bits);
+    int flags = s.object->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.object->setCollisionFlags(flags);
+}
+
+void PhysicsWorld::Impl::attach(ColliderSlot& s) {
+    if (s.inWorld || !s.enabled) return;
+    const int group = int(1u << s.layer);
+    if (auto* body = btRigidBody::upcast(s.object.get())) {
+        world.addRigidBody(body, group, -1);
+    } else {
+        world.addCollisionObject(s.object.get(), group, -1);
+    }
+    s.inWorld = true;
+}
+
+void PhysicsWorld::Impl::detach(ColliderSlot& s) {
+    if (!s.inWorld) return;
+    world.removeCollisionObject(s.object.get());  // removes rigid bodies as such
+    s.inWorld = false;
+}
+
+void PhysicsWorld::Impl::rebuildObject(ColliderSlot& s, const btTransform& pose, int index) {
+    s.object.reset();
+    s.shape = makeShape(s.desc, s.kind, s.mesh);
+    if (s.kind == BodyKind::Static) {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+    } else {
+        const float mass = s.kind == BodyKind::Dynamic ? s.mass : 0.f;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) s.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        if (s.kind == BodyKind::Kinematic) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        s.object = std::move(body);
+    }
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    s.object->setUserIndex(index);
+    refreshBits(s);
+}
+
+void PhysicsWorld::Impl::dropPairsOf(ColliderHandle h) {
+    auto gone = [h](const TriggerPair& p) { return p.trigger == h || p.other == h; };
+    for (const TriggerPair& p : pairs) {
+        if (!gone(p)) continue;
+        const ColliderSlot* t = slot(p.trigger);
+        const ColliderSlot* o = slot(p.other);
+        events.push_back({TriggerEvent::Kind::Leave, p.trigger, p.other, t ? t->user : nullptr, o ? o->user : nullptr});
+    }
+    std::erase_if(pairs, gone);
+}
+
+void PhysicsWorld::Impl::gatherTriggerPairs() {
+    scratch.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const bool ta = (a->getUserIndex2() & kBitTrigger) != 0;
+        const bool tb = (b->getUserIndex2() & kBitTrigger) != 0;
+        if (!ta && !tb) continue;
+        bool touching = false;
+        for (int c = 0; c < m->getNumContacts() && !touching; ++c) touching = m->getContactPoint(c).getDistance() <= 0;
+        if (!touching) continue;
+        ColliderHandle ha = handleOf(a), hb = handleOf(b);
+        if (!ha || !hb) continue;
+        // The trigger side first; of two triggers, the lower index.
+        if (!ta || (tb && hb.index < ha.index)) std::swap(ha, hb);
+        scratch.push_back({ha, hb});
+    }
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+
+    auto emit = [this](TriggerEvent::Kind kind, const TriggerPair& p) {
+        events.push_back({kind, p.trigger, p.other, slots[p.trigger.index].user, slots[p.other.index].user});
+    };
+    // Both lists are sorted: one walk finds the ended pairs, a second the new ones.
+    std::size_t j = 0;
+    for (const TriggerPair& p : pairs) {
+        while (j < scratch.size() && scratch[j] < p) ++j;
+        if (j == scratch.size() || scratch[j] != p) emit(TriggerEvent::Kind::Leave, p);
+    }
+    j = 0;
+    for (const TriggerPair& p : scratch) {
+        while (j < pairs.size() && pairs[j] < p) ++j;
+        if (j == pairs.size() || pairs[j] != p) emit(TriggerEvent::Kind::Enter, p);
+    }
+    pairs.swap(scratch);
+}
+
+// ---------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderHandle PhysicsWorld::createCollider(const ColliderDesc& desc) {
+    Impl& w = *impl_;
+    std::uint32_t index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        index = std::uint32_t(w.slots.size());
+        w.slots.emplace_back();
+    }
+    ColliderSlot& s = w.slots[index];
+    s.alive = true;
+    s.enabled = true;
+    s.inWorld = false;
+    s.trigger = desc.isTrigger;
+    s.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    if (s.layer != desc.layer) log::warn("physics: layer {} is outside 0..31; layer {} is used", desc.layer, s.layer);
+    s.kind = desc.body;
+    s.mass = desc.mass;
+    if (s.kind == BodyKind::Dynamic && !(s.mass > 0.f)) {
+        log::warn("physics: dynamic body mass {} is not positive; 1 is used", s.mass);
+        s.mass = 1.f;
+    }
+    s.user = desc.user;
+    s.desc = desc.shape;
+    const glm::vec3 p = finite(desc.position) ? desc.position : glm::vec3(0.f);
+    w.rebuildObject(s, toBt(p, glm::normalize(desc.rotation)), int(index));
+    w.attach(s);
+    ++w.liveCount;
+    return {index, s.generation};
+}
+
+void PhysicsWorld::destroyCollider(ColliderHandle h) {
+    Impl& w = *impl_;
+    ColliderSlot* s = w.slot(h);
+    if (!s) return;
+    w.dropPairsOf(h);
+    w.detach(*s);
+    s->object.reset();
+    s->shape.reset();
+    s->mesh.reset();
+    s->desc = {};
+    s->user = nullptr;
+    s->alive = false;
+    ++s->generation;
+    if (s->generation == 0) s->generation = 1;
+    w.freeSlots.push_back(h.index);
+    --w.liveCount;
+}
+
+bool PhysicsWorld::contains(ColliderHandle h) const { return impl_->slot(h) != nullptr; }
+std::size_t PhysicsWorld::colliderCount() const { return impl_->liveCount; }
+
+void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const glm::quat& rotation) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || !finite(position)) return;
+    const btTransform t = toBt(position, glm::normalize(rotation));
+    btCollisionObject* o = s->object.get();
+    o->setWorldTransform(t);
+    if (s->kind == BodyKind::Dynamic) {
+        // A teleport: no velocity is derived from the jump.
+        o->setInterpolationWorldTransform(t);
+        o->activate(true);
+    }
+    if (s->inWorld) impl_->world.updateSingleAabb(o);
+}
+
+Pose PhysicsWorld::pose(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    if (!s) return {};
+    const btTransform& t = s->object->getWorldTransform();
+    return {toGlm(t.getOrigin()), toGlm(t.getRotation())};
+}
+
+void PhysicsWorld::setEnabled(ColliderHandle h, bool enabled) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || s->enabled == enabled) return;
+    s->enabled = enabled;
+    if (enabled) {
+        impl_->attach(*s);
+    } else {
+        impl_->dropPairsOf(h);
+        impl_->detach(*s);
+    }
+}
+
+bool PhysicsWorld::enabled(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    return s && s->enabled;
+}
+
+void PhysicsWorld::setLayer(ColliderHandle h, int layer) {
+    ColliderSlot* s = impl_->slot(h);
+    layer = std::clamp(layer, 0, kLayerCount - 1);
+    if (!s || s->layer == layer) return;
+    // The broadphase group is read when an object is added: add it again.
+    const bool in = s->inWorld;
+    impl_->detach(*s);
+    s->layer = layer;
+    if (in) impl_->attach(*s);
+}
+
+int PhysicsWorld::layer(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    return s ? s->layer : 0;
+}
+
+void PhysicsWorld::setTrigger(ColliderHandle h, bool isTrigger) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || s->trigger == isTrigger) return;
+    const bool in = s->inWorld;
+    impl_->detach(*s);  // pairs are filtered on the trigger bit: let them be made anew
+    s->trigger = isTrigger;
+    impl_->refreshBits(*s);
+    if (in) impl_->attach(*s);
+}
+
+bool PhysicsWorld::isTrigger(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    return s && s->trigger;
+}
+
+void PhysicsWorld::setShape(ColliderHandle h, const ShapeDesc& shape) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s) return;
+    // Pair algorithms depend on the shape types: take the object out while it changes.
+    const btTransform pose = s->object->getWorldTransform();
+    const bool in = s->inWorld;
+    impl_->detach(*s);
+    s->desc = shape;
+    impl_->rebuildObject(*s, pose, int(h.index));
+    if (in) impl_->attach(*s);
+}
+
+void PhysicsWorld::setBody(ColliderHandle h, BodyKind kind, float mass) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s) return;
+    if (kind == BodyKind::Dynamic && !(mass > 0.f)) {
+        log::warn("physics: dynamic body mass {} is not positive; 1 is used", mass);
+        mass = 1.f;
+    }
+    if (s->kind == kind && (kind != BodyKind::Dynamic || s->mass == mass)) return;
+    if (s->kind == kind) {
+        // A dynamic body whose mass alone changes.
+        s->mass = mass;
+        auto* body = btRigidBody::upcast(s->object.get());
+        btVector3 inertia(0, 0, 0);
+        s->shape->calculateLocalInertia(mass, inertia);
+        body->setMassProps(mass, inertia);
+        body->updateInertiaTensor();
+        return;
+    }
+    const btTransform pose = s->object->getWorldTransform();
+    const bool in = s->inWorld;
+    impl_->detach(*s);
+    s->kind = kind;
+    s->mass = mass;
+    impl_->rebuildObject(*s, pose, int(h.index));
+    if (in) impl_->attach(*s);
+}
+
+BodyKind PhysicsWorld::bodyKind(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    return s ? s->kind : BodyKind::Static;
+}
+
+void PhysicsWorld::setUser(ColliderHandle h, void* user) {
+    if (ColliderSlot* s = impl_->slot(h)) s->user = user;
+}
+
+void* PhysicsWorld::user(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    return s ? s->user : nullptr;
+}
+
+void PhysicsWorld::applyImpulse(ColliderHandle h, const glm::vec3& impulse, const glm::vec3& worldPoint) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || s->kind != BodyKind::Dynamic || !finite(impulse) || !finite(worldPoint)) return;
+    auto* body = btRigidBody::upcast(s->object.get());
+    body->activate(true);
+    body->applyImpulse(toBt(impulse), toBt(worldPoint) - body->getCenterOfMassPosition());
+}
+
+void PhysicsWorld::applyForce(ColliderHandle h, const glm::vec3& force, const glm::vec3& worldPoint) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || s->kind != BodyKind::Dynamic || !finite(force) || !finite(worldPoint)) return;
+    auto* body = btRigidBody::upcast(s->object.get());
+    body->activate(true);
+    body->applyForce(toBt(force), toBt(worldPoint) - body->getCenterOfMassPosition());
+}
+
+glm::vec3 PhysicsWorld::linearVelocity(ColliderHandle h) const {
+    const ColliderSlot* s = impl_->slot(h);
+    if (!s) return glm::vec3(0.f);
+    if (auto* body = btRigidBody::upcast(s->object.get())) return toGlm(body->getLinearVelocity());
+    return glm::vec3(0.f);
+}
+
+void PhysicsWorld::setLinearVelocity(ColliderHandle h, const glm::vec3& velocity) {
+    ColliderSlot* s = impl_->slot(h);
+    if (!s || s->kind != BodyKind::Dynamic || !finite(velocity)) return;
+    auto* body = btRigidBody::upcast(s->object.get());
+    body->activate(true);
+    body->setLinearVelocity(toBt(velocity));
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g) { impl_->world.setGravity(toBt(g)); }
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()); }
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->gatherTriggerPairs();
+}
+
+std::span<const TriggerEvent> PhysicsWorld::triggerEvents() const { return impl_->events; }
+void PhysicsWorld::clearTriggerEvents() { impl_->events.clear(); }
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers, ColliderHandle ignore) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(maxDistance > 0.f) || !finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
+        return std::nullopt;
+    }
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
+    RayCallback cb(from, to, {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = impl_->handleOf(cb.m_collisionObject);
+    hit.user = impl_->userOf(cb.m_collisionObject);
+    hit.point = toGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.distance = float(cb.m_closestHitFraction) * dist;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                   float maxDistance, LayerMask mask, QueryTriggers triggers,
+                                                   ColliderHandle ignore) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(maxDistance > 0.f) || !(radius > 0.f) || !finite(origin) || !finite(direction) ||
+        std::isnan(maxDistance)) {
+        return std::nullopt;
+    }
+    const float dist = std::min(maxDistance, kMaxQueryDistance);
+    const glm::vec3 dir = direction / len;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * dist));
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = impl_->handleOf(cb.m_hitCollisionObject);
+    hit.user = impl_->userOf(cb.m_hitCollisionObject);
+    hit.point = toGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.distance = float(cb.m_closestHitFraction) * dist;
+    return hit;
+}
+
+std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::vector<ColliderHandle>& out,
+                                        LayerMask mask, QueryTriggers triggers) const {
+    if (!(radius > 0.f) || !finite(center)) return 0;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapCallback cb({mask.bits, triggers == QueryTriggers::Collide, nullptr}, &probe, *impl_, out);
+    impl_->world.contactTest(&probe, cb);
+    std::sort(out.begin() + std::ptrdiff_t(cb.first), out.end());  // broadphase order is not stable
+    return out.size() - cb.first;
+}
+
+std::size_t PhysicsWorld::overlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                     std::vector<ColliderHandle>& out, LayerMask mask, QueryTriggers triggers) const {
+    if (!finite(center) || !finite(halfExtents)) return 0;
+    btBoxShape box(toBt(glm::max(halfExtents, glm::vec3(kMinExtent))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(toBt(center, glm::normalize(rotation)));
+    OverlapCallback cb({mask.bits, triggers == QueryTriggers::Collide, nullptr}, &probe, *impl_, out);
+    impl_->world.contactTest(&probe, cb);
+    std::sort(out.begin() + std::ptrdiff_t(cb.first), out.end());  // broadphase order is not stable
+    return out.size() - cb.first;
+}
+
+}  // namespace nh

@@ -1,0 +1,115 @@
+#pragma once
+// The Bullet side of PhysicsWorld, shared by PhysicsWorld.cpp and CharacterMover.cpp.
+// Nothing outside engine/physics includes this header.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace nh {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {float(q.w()), float(q.x()), float(q.y()), float(q.z())}; }
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+// Sweeps that meet a shape at no distance at all started inside it; they are not hits.
+inline constexpr btScalar kStartInsideFraction = btScalar(1e-6);
+
+// Bits kept in each Bullet object's user index 2, read by the pair filter.
+enum ObjectBits : int { kBitTrigger = 1, kBitMover = 2, kBitDynamic = 4 };
+
+struct MeshData {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct ColliderSlot {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    bool enabled = true;
+    bool inWorld = false;
+    bool trigger = false;
+    int layer = 0;
+    BodyKind kind = BodyKind::Static;
+    float mass = 1.f;
+    void* user = nullptr;
+    ShapeDesc desc;  // kept to rebuild the shape when the body kind changes
+    // Teardown order: the object refers to the shape, the shape to the mesh data.
+    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
+// Pairs that the broadphase keeps: those that need contacts for the dynamics, and
+// trigger pairs with something that moves. Two static things never pair, so a
+// trigger volume resting against a wall reports nothing.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct TriggerPair {
+    ColliderHandle trigger;
+    ColliderHandle other;
+    auto operator<=>(const TriggerPair&) const = default;
+};
+
+// A query's view of the world: layer mask, trigger option, one collider to skip.
+struct QueryFilter {
+    std::uint32_t mask = 0xFFFFFFFFu;  // LayerMask bits
+    bool hitTriggers = true;
+    const btCollisionObject* ignore = nullptr;
+
+    bool accepts(const btBroadphaseProxy* proxy) const {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == ignore) return false;
+        if ((std::uint32_t(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+        if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return true;
+    }
+};
+
+struct PhysicsWorld::Impl {
+    // Creation order; members are destroyed in reverse, the world first.
+    PairFilter filter;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<ColliderSlot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t liveCount = 0;
+    std::vector<TriggerPair> pairs;    // current trigger overlaps, sorted
+    std::vector<TriggerPair> scratch;  // next step's overlaps while they are gathered
+    std::vector<TriggerEvent> events;
+
+    Impl();
+    ~Impl();
+
+    ColliderSlot* slot(ColliderHandle h);
+    const ColliderSlot* slot(ColliderHandle h) const;
+    ColliderHandle handleOf(const btCollisionObject* o) const;
+    void* userOf(const btCollisionObject* o) const;
+
+    void attach(ColliderSlot& s);
+    void detach(ColliderSlot& s);
+    // Makes a new Bullet object for the slot's shape and kind; the slot must be detached.
+    void rebuildObject(ColliderSlot& s, const btTransform& pose, int index);
+    void refreshBits(ColliderSlot& s);
+    void dropPairsOf(ColliderHandle h);  // queues Leave events
+    void gatherTriggerPairs();
+
+    btCollisionObject* objectOf(ColliderHandle h) const {
+        const ColliderSlot* s = slot(h);
+        return s ? s->object.get() : nullptr;
+    }
+};
+
+}  // namespace nh

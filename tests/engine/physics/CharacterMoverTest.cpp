@@ -1,0 +1,230 @@
+#include "engine/physics/CharacterMover.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace nh {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+CharacterSettings standing() {
+    CharacterSettings s;
+    s.radius = 0.5f;
+    s.height = 2.f;
+    s.center = {0.f, 1.f, 0.f};  // the position is at the feet
+    return s;
+}
+
+ColliderHandle addBox(PhysicsWorld& w, const glm::vec3& center, const glm::vec3& half,
+                      const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+    ColliderDesc d;
+    d.shape = ShapeDesc::box(half);
+    d.position = center;
+    d.rotation = rotation;
+    return w.createCollider(d);
+}
+
+// Ground whose top face is y = 0.
+ColliderHandle addGround(PhysicsWorld& w) { return addBox(w, {0, -0.5f, 0}, {50, 0.5f, 50}); }
+
+// Walks like a first-person player: gravity while airborne, a small push down while grounded.
+struct Walker {
+    CharacterMover& mover;
+    float fallSpeed = 0.f;
+
+    CollisionFlags step(const glm::vec3& horizontalVelocity) {
+        fallSpeed = mover.isGrounded() ? -1.f : fallSpeed - 9.81f * kStep;
+        const glm::vec3 v{horizontalVelocity.x, fallSpeed, horizontalVelocity.z};
+        const CollisionFlags f = mover.move(v * kStep, kStep);
+        mover.world().step(kStep);
+        return f;
+    }
+    void run(const glm::vec3& velocity, float seconds) {
+        for (int i = 0; i < int(seconds / kStep); ++i) step(velocity);
+    }
+};
+
+TEST(CharacterMover, WalksOffALedgeFallsAndLandsGrounded) {
+    PhysicsWorld w;
+    addGround(w);
+    addBox(w, {-5, 1, 0}, {5, 1, 5});  // a platform 2 m high ending at x = 0
+    CharacterMover mover(w, standing(), {-2, 2.3f, 0});
+    Walker walker{mover};
+    walker.run({0, 0, 0}, 0.5f);
+    ASSERT_TRUE(mover.isGrounded());
+    EXPECT_NEAR(mover.position().y, 2.f + mover.settings().skinWidth, 0.02f);
+
+    bool leftGround = false, landed = false;
+    float lowestWhileFalling = 10.f;
+    for (int i = 0; i < 150 && !landed; ++i) {
+        const CollisionFlags f = walker.step({2, 0, 0});
+        if (!any(f, CollisionFlags::Below)) {
+            leftGround = true;
+            lowestWhileFalling = std::min(lowestWhileFalling, mover.position().y);
+        } else if (leftGround) {
+            landed = true;
+        }
+    }
+    EXPECT_TRUE(leftGround);
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(mover.isGrounded());
+    EXPECT_GT(mover.position().x, 0.5f);
+    EXPECT_NEAR(mover.position().y, mover.settings().skinWidth, 0.02f);
+    EXPECT_GE(lowestWhileFalling, 0.f) << "never falls through the ground";
+}
+
+TEST(CharacterMover, SlidesAlongAWallItWalksIntoAtAnAngle) {
+    PhysicsWorld w;
+    addGround(w);
+    addBox(w, {0, 1, 2.5f}, {20, 1, 0.5f});  // wall face at z = 2
+    CharacterMover mover(w, standing(), {0, 0.1f, 0});
+    Walker walker{mover};
+    walker.run({0, 0, 0}, 0.2f);
+
+    bool touchedSide = false;
+    for (int i = 0; i < 100; ++i) touchedSide |= any(walker.step({3, 0, 3}), CollisionFlags::Sides);
+    EXPECT_TRUE(touchedSide);
+    EXPECT_LE(mover.position().z + 0.5f, 2.f) << "never inside the wall";
+    EXPECT_GT(mover.position().z + 0.5f, 1.8f) << "pressed against it";
+    EXPECT_GT(mover.position().x, 4.f) << "the along-wall part of the move is kept";
+    EXPECT_TRUE(mover.isGrounded());
+    EXPECT_NEAR(mover.velocity().x, 3.f, 0.1f) << "velocity is the displacement over the step";
+    EXPECT_NEAR(mover.velocity().z, 0.f, 0.1f);
+}
+
+TEST(CharacterMover, ClimbsAStepUpToItsStepOffsetOnly) {
+    struct Case {
+        float stepHeight;
+        bool climbs;
+    };
+    for (const Case c : {Case{0.2f, true}, Case{0.29f, true}, Case{0.35f, false}, Case{0.6f, false}}) {
+        SCOPED_TRACE(c.stepHeight);
+        PhysicsWorld w;
+        addGround(w);
+        addBox(w, {6, c.stepHeight / 2, 0}, {5, c.stepHeight / 2, 5});  // step face at x = 1
+        CharacterMover mover(w, standing(), {-1, 0.1f, 0});
+        Walker walker{mover};
+        walker.run({0, 0, 0}, 0.2f);
+        walker.run({2, 0, 0}, 2.f);
+        if (c.climbs) {
+            EXPECT_GT(mover.position().x, 2.f);
+            EXPECT_NEAR(mover.position().y, c.stepHeight + mover.settings().skinWidth, 0.03f);
+            EXPECT_TRUE(mover.isGrounded());
+        } else {
+            EXPECT_LT(mover.position().x, 1.f) << "stays in front of the step face";
+            EXPECT_NEAR(mover.position().y, mover.settings().skinWidth, 0.03f);
+            EXPECT_TRUE(any(mover.collisionFlags(), CollisionFlags::Sides));
+        }
+    }
+}
+
+TEST(CharacterMover, WalksUpGentleSlopesAndIsStoppedBySteepOnes) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case c : {Case{20.f, true}, Case{40.f, true}, Case{60.f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        PhysicsWorld w;
+        addGround(w);
+        // A ramp rising along +x whose top face starts at (1, 0, 0).
+        const glm::quat tilt = glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 0, 1));
+        addBox(w, glm::vec3(1, 0, 0) - tilt * glm::vec3(-5, 0.5f, 0), {5, 0.5f, 5}, tilt);
+        CharacterMover mover(w, standing(), {-1, 0.1f, 0});
+        Walker walker{mover};
+        walker.run({0, 0, 0}, 0.2f);
+        walker.run({2, 0, 0}, 2.f);
+        if (c.climbs) {
+            EXPECT_GT(mover.position().y, 0.8f);
+            EXPECT_TRUE(mover.isGrounded());
+        } else {
+            EXPECT_LT(mover.position().y, 0.35f);
+            EXPECT_LT(mover.position().x, 1.f);
+        }
+    }
+}
+
+TEST(CharacterMover, JumpingIntoACeilingReportsAboveAndStopsBelowIt) {
+    PhysicsWorld w;
+    addGround(w);
+    addBox(w, {0, 3, 0}, {5, 0.5f, 5});  // ceiling underside at y = 2.5
+    CharacterMover mover(w, standing(), {0, 0.1f, 0});
+    const CollisionFlags f = mover.move({0, 1.f, 0}, kStep);
+    EXPECT_TRUE(any(f, CollisionFlags::Above));
+    EXPECT_FALSE(any(f, CollisionFlags::Below));
+    EXPECT_NEAR(mover.position().y + 2.f, 2.5f - mover.settings().skinWidth, 0.02f);
+}
+
+TEST(CharacterMover, HitCallbackLetsTheMoverPushARigidBody) {
+    PhysicsWorld w;
+    const ColliderHandle ground = addGround(w);
+    ColliderDesc crate;
+    crate.shape = ShapeDesc::box({0.5f, 0.5f, 0.5f});
+    crate.position = {2, 0.5f, 0};
+    crate.body = BodyKind::Dynamic;
+    crate.mass = 1.f;
+    const ColliderHandle box = w.createCollider(crate);
+    CharacterMover mover(w, standing(), {0, 0.1f, 0});
+
+    std::vector<MoverHit> boxHits;
+    std::vector<glm::vec3> velocityAtHit;
+    bool groundReported = false;
+    mover.setHitCallback([&](const MoverHit& hit) {
+        groundReported |= hit.collider == ground;
+        if (hit.collider != box || w.bodyKind(hit.collider) != BodyKind::Dynamic) return;
+        boxHits.push_back(hit);
+        velocityAtHit.push_back(mover.velocity());
+        w.applyImpulse(hit.collider, hit.moveDirection * 0.5f, hit.point);
+    });
+    Walker walker{mover};
+    walker.run({3, 0, 0}, 2.f);
+
+    EXPECT_TRUE(groundReported);
+    ASSERT_FALSE(boxHits.empty());
+    EXPECT_NEAR(boxHits[0].normal.x, -1.f, 0.05f);
+    EXPECT_NEAR(boxHits[0].moveDirection.x, 1.f, 1e-3f);
+    EXPECT_NEAR(velocityAtHit[0].x, 3.f, 0.05f) << "the speed the mover came in with";
+    EXPECT_GT(w.pose(box).position.x, 2.5f) << "the crate was pushed along";
+    EXPECT_LT(mover.position().x + 0.5f, w.pose(box).position.x - 0.5f + 0.05f) << "and never walked into";
+}
+
+TEST(CharacterMover, IsPushedOutOfAColliderThatMovedIntoIt) {
+    PhysicsWorld w;
+    addGround(w);
+    CharacterMover mover(w, standing(), {0, 0.08f, 0});
+    mover.move({0, -0.01f, 0}, kStep);
+    // A door closes onto the capsule from +x.
+    addBox(w, {0.9f, 1, 0}, {0.5f, 1, 1});
+    mover.move({0, -0.01f, 0}, kStep);
+    EXPECT_LE(mover.position().x + 0.5f, 0.4f + 0.01f);
+}
+
+TEST(CharacterMover, ItsCapsuleIsAColliderThatRaysAndTriggersSee) {
+    PhysicsWorld w;
+    addGround(w);
+    int who = 0;
+    CharacterMover mover(w, standing(), {0, 0.1f, 0}, 9, &who);
+    ColliderDesc volume;
+    volume.shape = ShapeDesc::box({1, 1, 1});
+    volume.position = {3, 1, 0};
+    volume.isTrigger = true;
+    const ColliderHandle trigger = w.createCollider(volume);
+
+    const auto hit = w.raycast({-5, 1, 0}, {1, 0, 0}, 10.f, LayerMask::of({9}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->user, &who);
+
+    Walker walker{mover};
+    int enters = 0;
+    for (int i = 0; i < 50; ++i) {
+        walker.step({3, 0, 0});
+        for (const TriggerEvent& e : w.triggerEvents()) enters += e.trigger == trigger && e.otherUser == &who;
+        w.clearTriggerEvents();
+    }
+    EXPECT_EQ(enters, 1);
+}
+
+}  // namespace
+}  // namespace nh

@@ -290,7 +290,8 @@ void AudioMixer::advance(double seconds) {
         return;
     }
     now_ += seconds;
-    for (auto& [id, s] : sources_) {
+    for (auto& entry : sources_) {
+        Source& s = entry.second;  // a named reference: the lambda below captures it
         const double step = seconds * pitchOf(s);
         for (Voice& v : s.voices) v.position += step;
         std::erase_if(s.voices, [&](Voice& v) {

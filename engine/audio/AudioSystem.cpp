@@ -15,8 +15,7 @@
 namespace nh {
 
 AudioSystem::AudioSystem(World& world)
-    : world_(world),
-      mixer_(std::make_unique<AudioMixer>(std::make_unique<RecordingBackend>(), world.time().unscaledTime())) {}
+    : mixer_(std::make_unique<AudioMixer>(std::make_unique<RecordingBackend>(), world.time().unscaledTime())) {}
 
 AudioSystem::~AudioSystem() = default;
 

@@ -27,9 +27,10 @@ public:
 
     AudioMixer& mixer() { return *mixer_; }
     const AudioMixer& mixer() const { return *mixer_; }
-    ClipGenerator& clips() { return clips_; }
+    // The process-wide generator (ClipGenerator::standard()).
+    ClipGenerator& clips() { return ClipGenerator::standard(); }
     // The generated clip for "clip://name" or "name".
-    ClipRef clip(std::string_view nameOrPath) { return clips_.clip(nameOrPath); }
+    ClipRef clip(std::string_view nameOrPath) { return clips().clip(nameOrPath); }
 
     // Voices that sound go on, from where they are, on the new backend.
     void useBackend(std::unique_ptr<AudioBackend> backend);
@@ -53,8 +54,6 @@ public:
 private:
     void syncListener();
 
-    World& world_;
-    ClipGenerator clips_;
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<AudioSource*> sources_;      // enabled and active; each detaches before it is freed
     std::vector<AudioListener*> listeners_;  // in the order they were enabled

@@ -180,6 +180,11 @@ ClipGenerator::ClipGenerator() {
     });
 }
 
+ClipGenerator& ClipGenerator::standard() {
+    static ClipGenerator generator;
+    return generator;
+}
+
 ClipRef ClipGenerator::clip(std::string_view nameOrPath) {
     const std::string name(stripScheme(nameOrPath));
     std::lock_guard lock(mutex_);

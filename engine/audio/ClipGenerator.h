@@ -38,6 +38,11 @@ public:
 
     ClipGenerator();  // holds the built-in recipes
 
+    // The process-wide generator that content loading and every World's audio
+    // system share (clips are pure functions of their names, so one cache serves).
+    // Tests that add recipes make a generator of their own.
+    static ClipGenerator& standard();
+
     // The clip for "clip://name" or "name", generated once and cached.
     ClipRef clip(std::string_view nameOrPath);
     bool hasRecipe(std::string_view name) const;

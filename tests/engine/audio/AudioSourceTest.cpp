@@ -193,3 +193,17 @@ TEST_F(AudioSourceTest, OpenALTakesOverWhatIsPlaying) {
 
 }  // namespace
 }  // namespace nh
+
+namespace nh {
+namespace {
+
+TEST_F(AudioSourceTest, ClipsByNameComeFromTheSharedGenerator) {
+    ClipRef step = audio().clip("clip://footstep_1");
+    EXPECT_EQ(step, ClipGenerator::standard().clip("footstep_1"));
+    AudioSource& s = source("Player");
+    s.PlayOneShot(step);
+    ASSERT_EQ(rec().starts("footstep_1").size(), 1u);
+}
+
+}  // namespace
+}  // namespace nh

@@ -1,0 +1,140 @@
+#pragma once
+// The input system: touches, mouse, keys, virtual buttons and axes, and the cursor.
+// It polls its backend in the frame's input phase; every "down this frame" and
+// "up this frame" query then holds for the whole frame, until the next poll.
+//
+// Key names are lower case: letters and digits ("e", "w", "1"), "space", "escape",
+// "return", "backspace", "tab", "left shift", "right shift", "left ctrl",
+// "up", "down", "left", "right". Queries take any case.
+//
+// Virtual buttons map names to keys ("Jump" = space, "Cancel" = escape,
+// "Submit" = return) and can also be pressed directly (InputEvent::ButtonDown).
+// Axes give -1..1 from a negative and a positive key set:
+// "Horizontal" = a/left and d/right, "Vertical" = s/down and w/up.
+#include "engine/core/EngineSystem.h"
+#include "engine/input/InputBackend.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nh {
+
+class ScriptedInputBackend;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.f};
+    glm::vec2 deltaPosition{0.f};  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// A press or release of a pointer in this frame (for the UI system's routing).
+struct PointerChange {
+    enum class Kind { Down, Up, Move } kind = Kind::Down;
+    int pointerId = -1;  // -1 left mouse button, -2 right, -3 middle; finger id for touches
+    glm::vec2 position{0.f};
+};
+
+class Input : public EngineSystem {
+public:
+    explicit Input(World& world);
+    ~Input() override;
+
+    // ---- Backend ----
+    // Without a backend set, a scripted one is made on first use.
+    void setBackend(std::unique_ptr<InputBackend> backend);
+    InputBackend& backend();
+    // The scripted backend, installed in place of any other if needed.
+    ScriptedInputBackend& scripted();
+
+    // ---- Keys ----
+    bool getKey(const std::string& key) const;      // held (including the frame it went down)
+    bool getKeyDown(const std::string& key) const;  // went down this frame
+    bool getKeyUp(const std::string& key) const;    // went up this frame
+    bool anyKey() const;
+    bool anyKeyDown() const;
+
+    // ---- Virtual buttons and axes ----
+    bool getButton(const std::string& name) const;
+    bool getButtonDown(const std::string& name) const;
+    bool getButtonUp(const std::string& name) const;
+    // -1, 0 or 1 from the axis keys (both held: 0); unknown axes give 0 with one warning.
+    float getAxis(const std::string& name) const;
+    float getAxisRaw(const std::string& name) const { return getAxis(name); }
+    // Replaces a button's keys ({} leaves it pressable only directly).
+    void defineButton(const std::string& name, std::vector<std::string> keys);
+    void defineAxis(const std::string& name, std::vector<std::string> negativeKeys,
+                    std::vector<std::string> positiveKeys);
+
+    // ---- Mouse ----
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    glm::vec2 mouseDelta() const { return mouseDelta_; }
+    bool getMouseButton(int button) const;
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
+
+    // ---- Touches ----
+    // Fingers in contact, in the order they touched; a finger that ended or was
+    // cancelled stays listed for the frame it left, with that phase.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch at `index`; a default Touch (with a warning) when out of range.
+    Touch getTouch(int index) const;
+    const Touch* findTouch(int fingerId) const;
+
+    // ---- Text typed this frame (for focused input fields) ----
+    const std::string& inputString() const { return text_; }
+
+    // ---- Cursor ----
+    CursorLockMode cursorLockState() const { return lockMode_; }
+    void setCursorLockState(CursorLockMode mode);
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible);
+
+    // Pointer presses, moves and releases of this frame, in order.
+    const std::vector<PointerChange>& pointerChanges() const { return pointerChanges_; }
+
+    // Applies events at once as if polled (the input phase still polls the backend).
+    void feed(const std::vector<InputEvent>& events);
+
+    void onInput(World& world) override;
+
+private:
+    void beginFrame();
+    void apply(const InputEvent& e);
+    static std::string normalise(const std::string& key);
+    bool anyHeld(const std::vector<std::string>& keys) const;
+    bool anyDown(const std::vector<std::string>& keys) const;
+    bool anyUp(const std::vector<std::string>& keys) const;
+
+    World* world_;
+    std::unique_ptr<InputBackend> backend_;
+    std::vector<InputEvent> events_;
+
+    std::set<std::string> held_, down_, up_;
+    std::set<std::string> buttonsHeld_, buttonsDown_, buttonsUp_;  // pressed directly
+    std::map<std::string, std::vector<std::string>> buttonKeys_;
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> axes_;
+    mutable std::set<std::string> warnedAxes_;
+
+    glm::vec2 mousePosition_{0.f}, mouseDelta_{0.f};
+    bool mouseHeld_[3] = {false, false, false};
+    bool mouseDown_[3] = {false, false, false};
+    bool mouseUp_[3] = {false, false, false};
+
+    std::vector<Touch> touches_;
+    std::string text_;
+    std::vector<PointerChange> pointerChanges_;
+
+    CursorLockMode lockMode_ = CursorLockMode::None;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace nh

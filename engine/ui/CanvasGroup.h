@@ -1,0 +1,21 @@
+#pragma once
+// Settings for a whole subtree of widgets: an alpha multiplied into everything
+// below it, whether the widgets below react (buttons, sliders, fields), and
+// whether they catch taps at all (off: taps go to what lies beneath).
+#include "engine/core/Component.h"
+
+namespace nh {
+
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void setAlpha(float a);  // kept in 0..1
+
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+private:
+    float alpha_ = 1.f;
+};
+
+}  // namespace nh

@@ -1,0 +1,12 @@
+#include "engine/content/EngineTypes.h"
+
+#include "engine/content/Registry.h"
+
+namespace nh::content {
+
+void registerEngineTypes(Registry& registry) {
+    // Facilities' registration functions are called here as they appear.
+    registry.installActionInvoker();
+}
+
+}  // namespace nh::content

@@ -1,0 +1,38 @@
+#pragma once
+// A parsed content document: scalars, lists and maps, each knowing its line and
+// column in the file. Scene files and asset files are read into this tree (with
+// their size, depth and node limits checked) before anything is built from them,
+// so the rest of the pipeline never touches the YAML library.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace nh::content {
+
+struct Node {
+    enum class Kind { Null, Scalar, List, Map };
+
+    Kind kind = Kind::Null;
+    std::string scalar;                               // text of a scalar
+    bool quoted = false;                              // the scalar was written in quotes (always text)
+    std::vector<Node> items;                          // list items
+    std::vector<std::pair<std::string, Node>> map;    // map entries in file order
+    int line = 0;                                     // 1-based; 0 when unknown
+    int column = 0;
+
+    bool isNull() const { return kind == Kind::Null; }
+    bool isScalar() const { return kind == Kind::Scalar; }
+    bool isList() const { return kind == Kind::List; }
+    bool isMap() const { return kind == Kind::Map; }
+    // The entry of a map with this key, or nullptr.
+    const Node* get(std::string_view key) const {
+        if (kind != Kind::Map) return nullptr;
+        for (auto& [k, v] : map)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    std::size_t size() const { return kind == Kind::List ? items.size() : kind == Kind::Map ? map.size() : 0; }
+};
+
+}  // namespace nh::content

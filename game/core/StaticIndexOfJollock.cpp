@@ -1,0 +1,7 @@
+#include "game/core/StaticIndexOfJollock.h"
+
+namespace game {
+
+void StaticIndexOfJollock::ResetStatics() { modeGame = kBaby; }
+
+}  // namespace game

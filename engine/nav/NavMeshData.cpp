@@ -1,0 +1,305 @@
+// NavMeshData: one Recast tile over the whole geometry, queried with Detour.
+//
+// Build pipeline (Recast 1.5): rasterise the triangles into a voxel heightfield,
+// drop spans the agent cannot stand on (low ceilings, ledges), erode the walkable
+// area by the agent radius, split it into watershed regions, trace their contours,
+// turn them into convex polygons (up to six corners) with a detail mesh for the
+// heights, and hand the result to Detour. Every polygon gets flag 1: the default
+// query filter rejects polygons without flags.
+//
+// The grid is capped at kMaxCells cells; larger geometry is built with coarser
+// cells (with a warning) rather than running out of memory.
+#include "engine/nav/NavMeshData.h"
+
+#include "engine/core/Log.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nh {
+
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "Detour is expected with 32-bit polygon references");
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxQueryNodes = 4096;
+constexpr long long kMaxCells = 4096LL * 4096LL;
+constexpr unsigned short kWalkableFlag = 1;
+
+// Routes Recast's error lines to the engine log.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) {}
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int) override {
+        if (category == RC_LOG_ERROR) log::warn("navmesh: {}", msg);
+    }
+};
+
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <typename T>
+using RcPtr = std::unique_ptr<T, RecastFree>;
+
+struct DetourFree {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+
+}  // namespace
+
+struct NavMeshData::Impl {
+    // The query refers to the mesh: it is declared after it and goes first.
+    std::unique_ptr<dtNavMesh, DetourFree> mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourFree> query;
+    dtQueryFilter filter;
+    int polygons = 0;
+    std::uint32_t version = 0;
+
+    bool validRef(std::uint32_t ref) const { return mesh && ref != 0 && mesh->isValidPolyRef(ref); }
+};
+
+float NavPath::length() const {
+    float total = 0.f;
+    for (std::size_t i = 1; i < corners.size(); ++i) total += glm::distance(corners[i - 1], corners[i]);
+    return total;
+}
+
+NavMeshData::NavMeshData() : impl_(std::make_unique<Impl>()) {
+    impl_->filter.setIncludeFlags(kWalkableFlag);
+    impl_->filter.setExcludeFlags(0);
+}
+
+NavMeshData::~NavMeshData() = default;
+
+void NavMeshData::clear() {
+    impl_->query.reset();
+    impl_->mesh.reset();
+    impl_->polygons = 0;
+    ++impl_->version;
+}
+
+bool NavMeshData::ready() const { return impl_->query != nullptr; }
+int NavMeshData::polygonCount() const { return impl_->polygons; }
+std::uint32_t NavMeshData::version() const { return impl_->version; }
+
+bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
+                        const NavMeshSettings& settings) {
+    clear();
+    const int nv = int(vertices.size());
+    std::vector<int> tris;
+    tris.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        tris.insert(tris.end(), {int(a), int(b), int(c)});
+    }
+    const int nt = int(tris.size() / 3);
+    if (nt == 0) {
+        log::warn("navmesh: no triangles to build from");
+        return false;
+    }
+    const float* verts = reinterpret_cast<const float*>(vertices.data());
+
+    BuildContext ctx;
+    rcConfig cfg{};
+    cfg.cs = std::max(settings.cellSize, 0.01f);
+    cfg.ch = std::max(settings.cellHeight, 0.01f);
+    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+        const float scale = std::sqrt(float(static_cast<long long>(cfg.width) * cfg.height) / float(kMaxCells));
+        cfg.cs *= scale * 1.01f;
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        log::warn("navmesh: geometry too large for cell size {}; built with cells of {}", settings.cellSize, cfg.cs);
+    }
+    const float maxSlope = std::clamp(settings.agentMaxSlope, 0.f, 89.f);
+    cfg.walkableSlopeAngle = maxSlope;
+    cfg.walkableHeight = std::max(3, int(std::ceil(settings.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, int(std::floor(settings.agentMaxClimb / cfg.ch)));
+    cfg.walkableRadius = std::max(0, int(std::ceil(settings.agentRadius / cfg.cs)));
+    cfg.maxEdgeLen = int(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch * 1.f;
+
+    // Walkable faces: the same test Recast makes, on our own winding rule.
+    std::vector<unsigned char> areas(std::size_t(nt), RC_NULL_AREA);
+    const float walkableY = std::cos(glm::radians(maxSlope));
+    for (int t = 0; t < nt; ++t) {
+        const glm::vec3& a = vertices[std::size_t(tris[3 * t])];
+        const glm::vec3& b = vertices[std::size_t(tris[3 * t + 1])];
+        const glm::vec3& c = vertices[std::size_t(tris[3 * t + 2])];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len > 0.f && n.y / len > walkableY) areas[std::size_t(t)] = RC_WALKABLE_AREA;
+    }
+
+    RcPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        log::warn("navmesh: could not create the heightfield");
+        return false;
+    }
+    if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) {
+        log::warn("navmesh: could not rasterise the triangles");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        log::warn("navmesh: could not build the walkable regions");
+        return false;
+    }
+    solid.reset();
+
+    RcPtr<rcContourSet> cset(rcAllocContourSet());
+    RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!cset || !pmesh || !dmesh ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        log::warn("navmesh: could not build the polygons");
+        return false;
+    }
+    if (pmesh->npolys == 0) {
+        log::warn("navmesh: no walkable area in the geometry");
+        return false;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        log::warn("navmesh: could not create the navigation data ({} polygons, {} vertices)", pmesh->npolys,
+                  pmesh->nverts);
+        return false;
+    }
+    std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // the mesh did not take ownership
+        log::warn("navmesh: could not initialise the navigation mesh");
+        return false;
+    }
+    std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kMaxQueryNodes))) {
+        log::warn("navmesh: could not initialise the path queries");
+        return false;
+    }
+    impl_->mesh = std::move(mesh);
+    impl_->query = std::move(query);
+    impl_->polygons = pmesh->npolys;
+    return true;
+}
+
+std::optional<NavPoint> NavMeshData::nearest(const glm::vec3& p, const glm::vec3& halfExtents) const {
+    if (!impl_->query) return std::nullopt;
+    dtPolyRef ref = 0;
+    float out[3];
+    if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, &halfExtents.x, &impl_->filter, &ref, out)) || ref == 0) {
+        return std::nullopt;
+    }
+    return NavPoint{{out[0], out[1], out[2]}, ref};
+}
+
+NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const {
+    NavPath path;
+    const auto start = nearest(from);
+    const auto end = nearest(to);
+    if (!start || !end) return path;
+
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    const dtStatus st = impl_->query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x,
+                                               &impl_->filter, polys, &npolys, kMaxPathPolys);
+    if (dtStatusFailed(st) || npolys == 0) return path;
+
+    glm::vec3 goal = end->position;
+    const bool partial = polys[npolys - 1] != end->polygon || dtStatusDetail(st, DT_PARTIAL_RESULT);
+    if (partial) {
+        // The end is not reachable: head for the reachable point nearest to it.
+        impl_->query->closestPointOnPoly(polys[npolys - 1], &end->position.x, &goal.x, nullptr);
+    }
+    float corners[kMaxCorners * 3];
+    int ncorners = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(&start->position.x, &goal.x, polys, npolys, corners, nullptr,
+                                                      nullptr, &ncorners, kMaxCorners)) ||
+        ncorners == 0) {
+        return path;
+    }
+    path.corners.reserve(std::size_t(ncorners));
+    for (int i = 0; i < ncorners; ++i) path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return path;
+}
+
+NavPoint NavMeshData::moveAlongSurface(const NavPoint& from, const glm::vec3& target) const {
+    if (!impl_->query) return from;
+    NavPoint start = from;
+    if (!impl_->validRef(start.polygon)) {
+        const auto snapped = nearest(from.position);
+        if (!snapped) return from;
+        start = *snapped;
+    }
+    float result[3];
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    if (dtStatusFailed(impl_->query->moveAlongSurface(start.polygon, &start.position.x, &target.x, &impl_->filter,
+                                                      result, visited, &nvisited, 16)) ||
+        nvisited == 0) {
+        return start;
+    }
+    NavPoint moved{{result[0], result[1], result[2]}, visited[nvisited - 1]};
+    float h = 0.f;
+    if (dtStatusSucceed(impl_->query->getPolyHeight(moved.polygon, result, &h))) moved.position.y = h;
+    return moved;
+}
+
+}  // namespace nh

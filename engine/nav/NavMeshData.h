@@ -1,0 +1,69 @@
+#pragma once
+// A navigation mesh built from triangles (Recast) and queried for paths (Detour).
+// Recast and Detour stay behind this header.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace nh {
+
+struct NavMeshSettings {
+    float agentRadius = 0.5f;    // clearance kept from walls [> 0]
+    float agentHeight = 2.f;     // headroom needed [> 0]
+    float agentMaxClimb = 0.4f;  // highest ledge walked up
+    float agentMaxSlope = 45.f;  // degrees
+    float cellSize = 0.15f;      // horizontal voxel size; smaller is finer and slower
+    float cellHeight = 0.1f;     // vertical voxel size
+};
+
+// A point on the mesh and the polygon it lies on (0: none).
+struct NavPoint {
+    glm::vec3 position{0.f};
+    std::uint32_t polygon = 0;
+};
+
+enum class NavPathStatus { None, Complete, Partial };
+
+// Corners from the start to the end (or to the reachable point nearest the end).
+struct NavPath {
+    NavPathStatus status = NavPathStatus::None;
+    std::vector<glm::vec3> corners;
+    float length() const;
+};
+
+class NavMeshData {
+public:
+    NavMeshData();
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    // Builds the mesh from a triangle list (three indices each); faces whose normal
+    // cross(b - a, c - a) points up within the slope limit are walkable. Replaces any
+    // previous mesh; returns false (and keeps no mesh) when nothing walkable came out.
+    bool build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
+               const NavMeshSettings& settings);
+    void clear();
+    bool ready() const;
+    int polygonCount() const;
+    // Grows with every build and clear: polygons found before a change are stale after it.
+    std::uint32_t version() const;
+
+    // The mesh point nearest to p within a box of the given half extents.
+    std::optional<NavPoint> nearest(const glm::vec3& p, const glm::vec3& halfExtents = {2.f, 4.f, 2.f}) const;
+    // A path of corners between two points, each snapped to the mesh first.
+    NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
+    // Moves from a mesh point towards a target, staying on the mesh, and sets the
+    // height to the mesh surface.
+    NavPoint moveAlongSurface(const NavPoint& from, const glm::vec3& target) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nh

@@ -1,0 +1,133 @@
+#include "engine/nav/NavMeshData.h"
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace nh {
+namespace {
+
+// Does the segment a-b cross the rectangle [lo, hi] on the ground plane (x, z)?
+bool crossesRect(glm::vec3 a, glm::vec3 b, glm::vec2 lo, glm::vec2 hi) {
+    for (int i = 0; i <= 100; ++i) {
+        const glm::vec3 p = glm::mix(a, b, float(i) / 100.f);
+        if (p.x > lo.x && p.x < hi.x && p.z > lo.y && p.z < hi.y) return true;
+    }
+    return false;
+}
+
+// A 20 x 20 m floor (top at y = 0) with a wall from x = -6 to 6 across z = 0.
+NavGeometry roomWithWall(bool wall = true) {
+    NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    if (wall) g.addBox({0, 1, 0}, {6, 1, 0.5f});
+    return g;
+}
+
+TEST(NavMeshData, PathGoesAroundAnObstacle) {
+    NavMeshData nav;
+    const NavGeometry g = roomWithWall();
+    ASSERT_TRUE(nav.build(g.vertices(), g.indices(), {}));
+    EXPECT_GT(nav.polygonCount(), 0);
+
+    const glm::vec3 from{0, 0, -5}, to{0, 0, 5};
+    const NavPath path = nav.findPath(from, to);
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_GE(path.corners.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_NEAR(glm::distance(path.corners.front(), from), 0.f, 0.2f);
+    EXPECT_NEAR(glm::distance(path.corners.back(), to), 0.f, 0.2f);
+    // Around an end of the wall, keeping the agent's radius from it.
+    const float around = 2.f * std::sqrt(6.5f * 6.5f + 5.f * 5.f);
+    EXPECT_GT(path.length(), around);
+    EXPECT_LT(path.length(), around + 2.f);
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        EXPECT_FALSE(crossesRect(path.corners[i - 1], path.corners[i], {-6.4f, -0.9f}, {6.4f, 0.9f}))
+            << "segment " << i << " runs through the wall or within the agent radius of it";
+        EXPECT_NEAR(path.corners[i].y, 0.f, 0.2f);
+    }
+}
+
+TEST(NavMeshData, NearestPointSnapsOntoTheWalkableSurface) {
+    NavMeshData nav;
+    const NavGeometry g = roomWithWall();
+    ASSERT_TRUE(nav.build(g.vertices(), g.indices(), {}));
+
+    const auto above = nav.nearest({3, 1.5f, -4});
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->position.y, 0.f, 0.2f);
+    EXPECT_NEAR(above->position.x, 3.f, 1e-3f);
+    EXPECT_NE(above->polygon, 0u);
+
+    const auto inWall = nav.nearest({0, 0, 0.2f});
+    ASSERT_TRUE(inWall);
+    EXPECT_GE(std::abs(inWall->position.z), 0.9f) << "outside the wall and its clearance";
+
+    EXPECT_FALSE(nav.nearest({50, 0, 50})) << "nothing within the search box";
+}
+
+TEST(NavMeshData, RebuildReplacesTheMeshAndStalesItsPolygons) {
+    NavMeshData nav;
+    const NavGeometry walled = roomWithWall(true);
+    ASSERT_TRUE(nav.build(walled.vertices(), walled.indices(), {}));
+    const std::uint32_t before = nav.version();
+    const auto p = nav.nearest({0, 0, -5});
+    ASSERT_TRUE(p);
+
+    const NavGeometry open = roomWithWall(false);
+    ASSERT_TRUE(nav.build(open.vertices(), open.indices(), {}));
+    EXPECT_NE(nav.version(), before);
+    const NavPath path = nav.findPath({0, 0, -5}, {0, 0, 5});
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_EQ(path.corners.size(), 2u) << "nothing left in the way";
+
+    // A point found on the old mesh still moves: it is snapped onto the new one first.
+    const NavPoint moved = nav.moveAlongSurface(*p, {0, 0, -4});
+    EXPECT_NEAR(moved.position.z, -4.f, 0.05f);
+}
+
+TEST(NavMeshData, UnreachableTargetGivesAPartialPathToTheNearestReachablePoint) {
+    NavMeshData nav;
+    NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {5, 0.5f, 5});
+    g.addBox({12, -0.5f, 0}, {3, 0.5f, 3});  // an island 4 m away
+    ASSERT_TRUE(nav.build(g.vertices(), g.indices(), {}));
+    const NavPath path = nav.findPath({0, 0, 0}, {12, 0, 0});
+    ASSERT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_LT(path.corners.back().x, 5.f);
+    EXPECT_GT(path.corners.back().x, 3.5f);
+}
+
+TEST(NavMeshData, MoveAlongSurfaceStopsAtTheEdgeAndFollowsTheHeight) {
+    NavMeshData nav;
+    NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {5, 0.5f, 5});
+    const glm::quat tilt = glm::angleAxis(glm::radians(15.f), glm::vec3(0, 0, 1));
+    g.addBox(glm::vec3(5, 0, 0) - tilt * glm::vec3(-5, 0.5f, 0), {5, 0.5f, 3}, tilt);  // a ramp up along +x
+    ASSERT_TRUE(nav.build(g.vertices(), g.indices(), {}));
+
+    const auto start = nav.nearest({0, 0, 0});
+    ASSERT_TRUE(start);
+    const NavPoint up = nav.moveAlongSurface(*start, {8, 0, 0});
+    EXPECT_NEAR(up.position.x, 8.f, 0.05f);
+    EXPECT_NEAR(up.position.y, 3.f * std::tan(glm::radians(15.f)), 0.25f);
+
+    const NavPoint edge = nav.moveAlongSurface(*start, {0, 0, -20});
+    EXPECT_GT(edge.position.z, -5.f) << "kept on the mesh";
+    EXPECT_LT(edge.position.z, -4.f);
+}
+
+TEST(NavMeshData, NothingWalkableBuildsNoMesh) {
+    NavMeshData nav;
+    LogCapture cap;
+    NavGeometry wall;
+    wall.addBox({0, 5, 0}, {0.05f, 5, 5});  // a thin wall: no floor to stand on
+    EXPECT_FALSE(nav.build(wall.vertices(), wall.indices(), {}));
+    EXPECT_FALSE(nav.ready());
+    EXPECT_EQ(nav.findPath({0, 0, 0}, {1, 0, 1}).status, NavPathStatus::None);
+    EXPECT_FALSE(nav.build({}, {}, {}));
+    EXPECT_TRUE(cap.contains("navmesh: no triangles to build from"));
+}
+
+}  // namespace
+}  // namespace nh

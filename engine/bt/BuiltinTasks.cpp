@@ -2,7 +2,9 @@
 #include "engine/bt/Cooldown.h"
 #include "engine/bt/Inverter.h"
 #include "engine/bt/LogTask.h"
+#include "engine/bt/MoveTo.h"
 #include "engine/bt/Parallel.h"
+#include "engine/bt/Patrol.h"
 #include "engine/bt/Repeat.h"
 #include "engine/bt/Selector.h"
 #include "engine/bt/Sequence.h"
@@ -11,6 +13,7 @@
 #include "engine/bt/UntilFailure.h"
 #include "engine/bt/UntilSuccess.h"
 #include "engine/bt/Wait.h"
+#include "engine/bt/WithinDistance.h"
 
 namespace nh::bt {
 
@@ -26,6 +29,9 @@ void registerBuiltinTasks(TaskRegistry& r) {
     r.add<Wait>("Wait");
     r.add<SetVariable>("SetVariable");
     r.add<LogTask>("Log");
+    r.add<MoveTo>("MoveTo");
+    r.add<Patrol>("Patrol");
+    r.add<WithinDistance>("WithinDistance");
 }
 
 }  // namespace nh::bt

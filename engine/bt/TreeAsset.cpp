@@ -191,6 +191,7 @@ private:
         }
         readNode(*root, 1, asset.root_);
         asset.taskCount_ = tasks_;
+        for (auto& [name, use] : bindings_) asset.variableTypes_[name] = use.type;
     }
 
     void readVariables(const YAML::Node& vars, TreeAsset& asset) {
@@ -516,6 +517,12 @@ private:
     int tasks_ = 0;
     bool overLimit_ = false;
 };
+
+std::optional<VarType> TreeAsset::variableType(std::string_view name) const {
+    auto it = variableTypes_.find(name);
+    if (it == variableTypes_.end()) return std::nullopt;
+    return it->second;
+}
 
 TreeLoadResult TreeAsset::parse(std::string_view yaml, std::string source, const TaskRegistry& registry,
                                 const TreeLimits& limits) {

@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,7 @@
 namespace nh::bt {
 
 class TreeAsset;
+using TreeAssetPtr = std::shared_ptr<const TreeAsset>;
 
 struct TreeLimits {
     int maxDepth = 64;                 // nesting of tree nodes
@@ -73,6 +76,8 @@ public:
     bool repeats() const { return repeat_; }                // the root starts again after it ends
     const TreeNodeDesc& root() const { return root_; }
     const std::vector<VariableDecl>& variables() const { return variables_; }
+    // The type of a variable the asset declares or binds a field to.
+    std::optional<VarType> variableType(std::string_view name) const;
     int taskCount() const { return taskCount_; }
 
 private:
@@ -83,6 +88,7 @@ private:
     bool repeat_ = true;
     TreeNodeDesc root_;
     std::vector<VariableDecl> variables_;
+    std::map<std::string, VarType, std::less<>> variableTypes_;
     int taskCount_ = 0;
 };
 

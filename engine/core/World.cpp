@@ -25,6 +25,16 @@ void guarded(const char* what, Fn&& fn) {
         log::error("{} failed", what);
     }
 }
+
+// A handler may create a system while a phase walks them (the first component of
+// a facility enabled by a trigger, say): walk by index so that the list may grow.
+template <typename Fn>
+void eachSystem(std::vector<std::unique_ptr<EngineSystem>>& systems, const char* what, Fn&& fn) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem* s = systems[i].get();
+        guarded(what, [&] { fn(*s); });
+    }
+}
 }  // namespace
 
 World::World() {
@@ -74,7 +84,7 @@ void World::activateScene(Scene& scene) {
 void World::unloadScene(Scene& scene) {
     if (scene.unloading_ || scene.persistent_) return;
     scene.unloading_ = true;
-    for (auto& sys : systems_) guarded("scene unload", [&] { sys->onSceneUnloading(*this, scene); });
+    eachSystem(systems_, "scene unload", [&](EngineSystem& sys) { sys.onSceneUnloading(*this, scene); });
     for (SceneObject* r : std::vector<SceneObject*>(scene.roots_)) destroy(*r);
     if (activeScene_ == &scene) {
         activeScene_ = nullptr;
@@ -407,7 +417,7 @@ void World::flushDestroyed() {
 
 void World::step(float realDelta) {
     inFrame_ = true;
-    for (auto& s : systems_) guarded("scene activation", [&] { s->onSceneActivation(*this); });
+    eachSystem(systems_, "scene activation", [&](EngineSystem& s) { s.onSceneActivation(*this); });
 
     // Time.
     const float real = std::max(0.f, realDelta);
@@ -419,7 +429,7 @@ void World::step(float realDelta) {
     ++time_.frameCount_;
     delayedCalls_.setNow(time_.time_);
 
-    for (auto& s : systems_) guarded("input", [&] { s->onInput(*this); });
+    eachSystem(systems_, "input", [&](EngineSystem& s) { s.onInput(*this); });
 
     runStarts();
 
@@ -430,9 +440,9 @@ void World::step(float realDelta) {
     while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < maxSteps) {
         time_.inFixedStep_ = true;
         time_.fixedTime_ += time_.fixedDeltaTime_;
-        for (auto& s : systems_) guarded("fixed update", [&] { s->onFixedUpdate(*this); });
+        eachSystem(systems_, "fixed update", [&](EngineSystem& s) { s.onFixedUpdate(*this); });
         runTickList(1, [](Component& c) { c.onFixedUpdate(); });
-        for (auto& s : systems_) guarded("fixed step", [&] { s->onFixedStep(*this, time_.fixedDeltaTime_); });
+        eachSystem(systems_, "fixed step", [&](EngineSystem& s) { s.onFixedStep(*this, time_.fixedDeltaTime_); });
         time_.inFixedStep_ = false;
         time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
         ++steps;
@@ -441,13 +451,13 @@ void World::step(float realDelta) {
 
     runTickList(0, [](Component& c) { c.onUpdate(); });
     delayedCalls_.run(time_.time_);
-    for (auto& s : systems_) guarded("routines", [&] { s->onRoutines(*this); });
-    for (auto& s : systems_) guarded("tweens", [&] { s->onTweens(*this); });
-    for (auto& s : systems_) guarded("jobs", [&] { s->onJobs(*this); });
-    for (auto& s : systems_) guarded("behaviour trees", [&] { s->onBehaviourTrees(*this); });
+    eachSystem(systems_, "routines", [&](EngineSystem& s) { s.onRoutines(*this); });
+    eachSystem(systems_, "tweens", [&](EngineSystem& s) { s.onTweens(*this); });
+    eachSystem(systems_, "jobs", [&](EngineSystem& s) { s.onJobs(*this); });
+    eachSystem(systems_, "behaviour trees", [&](EngineSystem& s) { s.onBehaviourTrees(*this); });
     runTickList(2, [](Component& c) { c.onLateUpdate(); });
-    for (auto& s : systems_) guarded("render", [&] { s->onRender(*this); });
-    for (auto& s : systems_) guarded("end of frame", [&] { s->onEndOfFrame(*this); });
+    eachSystem(systems_, "render", [&](EngineSystem& s) { s.onRender(*this); });
+    eachSystem(systems_, "end of frame", [&](EngineSystem& s) { s.onEndOfFrame(*this); });
     flushDestroyed();
     inFrame_ = false;
     for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) {

@@ -60,6 +60,19 @@ protected:
     bool check() override { return value.get(); }
 };
 
+// Writes its id to events() on every update and keeps running.
+class Mark : public ActionTask {
+public:
+    Param<std::string> id{"m"};
+    void declare(Params& p) override { p.add("id", id); }
+
+protected:
+    Status onUpdate() override {
+        events().push_back(id.get());
+        return Status::Running;
+    }
+};
+
 class Boom : public ActionTask {
 protected:
     void onStart() override { throw std::runtime_error("boom"); }
@@ -70,6 +83,7 @@ inline TaskRegistry testRegistry() {
     r.add<Probe>("Probe");
     r.add<IsTrue>("IsTrue");
     r.add<Boom>("Boom");
+    r.add<Mark>("Mark");
     return r;
 }
 

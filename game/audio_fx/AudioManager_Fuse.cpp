@@ -46,6 +46,13 @@ void AudioManager_Fuse::Play(const std::string& sound) {
     src->Play();
 }
 
+void AudioManager_Fuse::PlayNamed(const std::string& sound) {
+    if (AudioManager_Fuse* m = instance.get())
+        m->Play(sound);
+    else
+        nh::log::warn("No AudioManager_Fuse is loaded: sound " + sound + " not played");
+}
+
 void AudioManager_Fuse::StopPlaying(const std::string& sound) {
     Sound* s = find(sound);
     if (!s) {

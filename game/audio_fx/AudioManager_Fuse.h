@@ -25,6 +25,9 @@ public:
     void Play(const std::string& sound);
     void StopPlaying(const std::string& sound);
 
+    // Play on the live manager; without one, one warning and nothing plays.
+    static void PlayNamed(const std::string& sound);
+
     static void ResetStatics() { instance.reset(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "game/inventory/InventoryManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
@@ -13,6 +14,25 @@ void InventoryManager::onCreate() {
         return;
     }
     Instance = nh::Ref<InventoryManager>(this);
+}
+
+int InventoryManager::CurrentItemOrNone() {
+    InventoryManager* m = Instance.get();
+    return m ? m->CurrentItem.value() : -1;
+}
+
+void InventoryManager::SetCurrentItem(int id) {
+    if (InventoryManager* m = Instance.get())
+        m->CurrentItem = id;
+    else
+        nh::log::warn("No InventoryManager in the scene: item {} was not made current", id);
+}
+
+void InventoryManager::SetRemovedItem(int id) {
+    if (InventoryManager* m = Instance.get())
+        m->RemovedItem = id;
+    else
+        nh::log::warn("No InventoryManager in the scene: item {} was not removed", id);
 }
 
 void InventoryManager::ChangeCurrentItem(int id) { CurrentItem = id; }

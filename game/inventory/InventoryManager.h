@@ -22,6 +22,12 @@ public:
     void Test();   // current item 0, for scene controls
     void Test2();  // current item 1, for scene controls
 
+    // For the locks and items of the house: the current item of the scene's
+    // manager, -1 when the scene has none; setting does nothing without one.
+    static int CurrentItemOrNone();
+    static void SetCurrentItem(int id);
+    static void SetRemovedItem(int id);
+
     static void ResetStatics() { Instance.reset(); }
 };
 

@@ -20,6 +20,12 @@ void TextMessageControl::onCreate() {
     if (nh::Image* img = imageTextItem.get()) img->setEnabled(false);
 }
 
+void TextMessageControl::Show(const std::string& text, float time) {
+    TextMessageControl* screen = Instance.get();
+    if (!screen) screen = nh::world().findFirst<TextMessageControl>();
+    if (screen) screen->SetTextMessage(text, time);
+}
+
 void TextMessageControl::SetTextMessage(const std::string& text, float time) {
     if (nh::Canvas* c = canvasParent.get()) c->setEnabled(true);
     if (nh::Text* t = messageTextItem.get()) t->setText(text);

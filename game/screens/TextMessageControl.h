@@ -33,6 +33,10 @@ public:
     // Shows the advert notice for `time` seconds of game time.
     void ShowNotifyAds(float time = 5.f);
 
+    // SetTextMessage on the registered screen, or on the first one among the
+    // loaded objects; without any the message is dropped.
+    static void Show(const std::string& text, float time = 5.f);
+
     static void ResetStatics() { Instance.reset(); }
 
 private:

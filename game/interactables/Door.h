@@ -1,0 +1,72 @@
+#pragma once
+// A door of the house. It opens and closes by interpolating its local position,
+// rotation or both on the shared routine runner (or leaves the movement to the
+// scene's actions), ignores requests while it moves, can be locked to one item
+// kind and can open for tagged objects entering its trigger, closing 3 s later.
+// Movement details are described at the top of Door.cpp.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
+#include "game/interactables/DoorActionType.h"
+#include "game/player/IInteractable.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace nh {
+class AudioSource;
+class BoxCollider;
+}  // namespace nh
+
+namespace game {
+
+class Door : public nh::Component, public IInteractable {
+public:
+    DoorActionType _DoorActionType = DoorActionType::Animation;
+    float LerpDuration = 1.f;          // seconds per movement
+    glm::vec3 FromRotation{0.f};       // taken from the door's own pose when created
+    glm::vec3 ToRotation{0.f};         // open local rotation, Euler degrees
+    glm::vec3 FromPosition{0.f};       // taken from the door's own pose when created
+    glm::vec3 ToPosition{0.f};         // open local position
+    nh::ClipRef OpenSound;
+    nh::ClipRef CloseSound;
+    nh::ClipRef LockedSound;
+    bool isOpen = false;
+    nh::ActionList OnOpen;
+    nh::ActionList OnClose;
+    nh::ActionList OnLocked;
+    nh::ActionList OnOpenComplete;     // after every rotation movement
+    int ID = -1;                       // the item that unlocks the door; -1: not locked
+    std::string tagTarget;             // arrivals with this tag open the door; empty: none
+    float volume = 1.f;                // of the source the door adds when it has none
+    std::string messageLock = "The door is locked";
+
+    void onCreate() override;
+    void onTriggerEnter(nh::Component& otherCollider) override;
+
+    void Interact() override;
+    void OpenDoor();
+    void CloseDoor();
+    void SetDoorID(int id);
+
+    bool busy() const { return inCorutine; }
+    nh::AudioSource* source() const { return _source.get(); }
+    nh::BoxCollider* collider() const { return boxCollider.get(); }
+
+private:
+    void CheckDoorStatus();
+    void startMovement(bool opening);
+    void setColliderEnabled(bool enabled);
+    nh::Routine ToggleDoorCoroutine_Position(bool opening);
+    nh::Routine ToggleDoorCoroutine_Rotation(bool opening);
+    nh::Routine CloseAfterTrigger();
+
+    bool inCorutine = false;  // a movement routine is taking steps
+    nh::Ref<nh::AudioSource> _source;
+    nh::Ref<nh::BoxCollider> boxCollider;
+};
+
+}  // namespace game

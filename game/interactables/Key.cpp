@@ -1,0 +1,7 @@
+#include "game/interactables/Key.h"
+
+namespace game {
+
+void Key::onStart() {}
+
+}  // namespace game

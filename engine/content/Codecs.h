@@ -18,6 +18,7 @@
 //   registered records                a nested map of the record's fields
 #include "engine/content/FieldType.h"
 #include "engine/content/LoadContext.h"
+#include "engine/content/TypeInfo.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/ObjectTemplate.h"

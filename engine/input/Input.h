@@ -38,7 +38,7 @@ struct Touch {
 // A press or release of a pointer in this frame (for the UI system's routing).
 struct PointerChange {
     enum class Kind { Down, Up, Move } kind = Kind::Down;
-    int pointerId = -1;  // -1 left mouse button, -2 right, -3 middle; finger id for touches
+    int pointerId = -1;  // -1 the left mouse button; the finger id for a touch
     glm::vec2 position{0.f};
 };
 

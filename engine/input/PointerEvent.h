@@ -10,7 +10,7 @@ namespace nh {
 class SceneObject;
 
 struct PointerEvent {
-    // -1 for the left mouse button (-2 right, -3 middle); the finger id for a touch.
+    // -1 for the left mouse button; the finger id for a touch.
     int pointerId = -1;
     glm::vec2 position{0.f};       // screen pixels, origin bottom-left, y up
     glm::vec2 pressPosition{0.f};  // where the pointer went down

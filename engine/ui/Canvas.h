@@ -24,6 +24,8 @@ public:
     glm::vec2 size() const;
     // Enabled, active, and every canvas above it enabled.
     bool isShown() const;
+
+    void onCreate() override;  // makes sure the UI system routes pointers
 };
 
 }  // namespace nh

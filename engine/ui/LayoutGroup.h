@@ -22,6 +22,9 @@ public:
     int columns = 0;          // grid only: cells per row (0: as many as fit)
 
     void layout();
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace nh

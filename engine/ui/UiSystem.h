@@ -24,6 +24,7 @@ namespace nh {
 class Widget;
 class Canvas;
 class InputField;
+class LayoutGroup;
 
 class UiSystem : public EngineSystem {
 public:
@@ -45,6 +46,8 @@ public:
 
     // Lays out every active LayoutGroup now (the render phase does it too).
     void layoutAll();
+    void addLayoutGroup(LayoutGroup* group);
+    void removeLayoutGroup(LayoutGroup* group);
 
     void onInput(World& world) override;
     void onRender(World& world) override;
@@ -62,6 +65,7 @@ private:
     World* world_;
     std::map<int, Press> presses_;
     Ref<InputField> focused_;
+    std::vector<Ref<LayoutGroup>> layoutGroups_;
 };
 
 }  // namespace nh

@@ -34,6 +34,8 @@ public:
     bool takesPointerEvents() const;
     // Active and enabled, on an enabled canvas (what the frontend draws).
     bool visible() const;
+
+    void onCreate() override;  // makes sure the UI system routes pointers
 };
 
 }  // namespace nh

@@ -1,11 +1,13 @@
 #include "engine/content/EngineTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/content/Registry.h"
 
 namespace nh::content {
 
 void registerEngineTypes(Registry& registry) {
     // Facilities' registration functions are called here as they appear.
+    registerAudioTypes(registry);
     registry.installActionInvoker();
 }
 

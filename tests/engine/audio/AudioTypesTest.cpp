@@ -1,0 +1,52 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/content/Registry.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace nh {
+namespace {
+
+TEST(AudioTypes, ScenesSetSourceFieldsAndCallItsOperationsByName) {
+    World world;
+    world.createScene("Test");
+    content::Registry r;
+    registerAudioTypes(r);
+    const content::TypeInfo* type = r.find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(r.find("AudioListener"), nullptr);
+    SceneObject& keypad = world.createObject("Keypad");
+    Component& c = type->addTo(keypad);
+    auto* source = dynamic_cast<AudioSource*>(&c);
+    ASSERT_NE(source, nullptr);
+
+    std::string error;
+    ASSERT_TRUE(r.set(c, "volume", Value(0.5), &error)) << error;
+    ASSERT_TRUE(r.set(c, "spatialBlend", Value(1.0), &error)) << error;
+    ASSERT_TRUE(r.set(c, "mixerGroup", Value("SFX"), &error)) << error;
+    EXPECT_FLOAT_EQ(source->volume, 0.5f);
+    EXPECT_EQ(source->mixerGroup, "SFX");
+    EXPECT_FALSE(r.set(c, "no_such_field", Value(1), &error));
+
+    ASSERT_TRUE(r.invoke(c, "PlayOneShot", Value("clip://beep"), &error)) << error;
+    const auto starts = world.system<AudioSystem>().recording()->starts("beep");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FLOAT_EQ(starts[0].gain, 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_TRUE(r.invoke(c, "Stop", Value(), &error)) << error;
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST(AudioTypes, AreAmongTheEngineTypes) {
+    content::Registry r;
+    content::registerEngineTypes(r);
+    EXPECT_NE(r.find("AudioSource"), nullptr);
+    EXPECT_NE(r.find("AudioListener"), nullptr);
+}
+
+}  // namespace
+}  // namespace nh

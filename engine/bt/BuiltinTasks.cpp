@@ -1,4 +1,5 @@
 // The engine's general-purpose tasks, under the names tree assets use.
+#include "engine/bt/CheckBool.h"
 #include "engine/bt/Cooldown.h"
 #include "engine/bt/Inverter.h"
 #include "engine/bt/LogTask.h"
@@ -32,6 +33,7 @@ void registerBuiltinTasks(TaskRegistry& r) {
     r.add<MoveTo>("MoveTo");
     r.add<Patrol>("Patrol");
     r.add<WithinDistance>("WithinDistance");
+    r.add<CheckBool>("CheckBool");
 }
 
 }  // namespace nh::bt

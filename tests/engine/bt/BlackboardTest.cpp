@@ -45,7 +45,7 @@ struct Bound : ::testing::Test {
 };
 
 TEST_F(Bound, ATaskReadsItsBoundVariableAsItIsAtEachTick) {
-    auto tree = make("root: {type: IsTrue, value: $seen}");
+    auto tree = make("root: {type: CheckBool, value: $seen}");
     ASSERT_TRUE(tree);
     EXPECT_EQ(board.typeOf("seen"), VarType::Bool);  // created by the binding
     EXPECT_EQ(tree->tick(0.1f), Status::Failure);
@@ -97,7 +97,7 @@ root: {type: Wait, seconds: $runSpeed}
 
 TEST_F(Bound, TwoTreesOnOneBlackboardShareItsVariables) {
     auto writer = make("root: {type: SetVariable, variable: seen, bool: true}");
-    auto reader = make("root: {type: IsTrue, value: $seen}");
+    auto reader = make("root: {type: CheckBool, value: $seen}");
     ASSERT_TRUE(writer && reader);
     EXPECT_EQ(reader->tick(0.1f), Status::Failure);
     writer->tick(0.1f);
@@ -109,12 +109,12 @@ TEST_F(Bound, ABindingThatDoesNotFitTheBlackboardRefusesTheTreeWithThePlace) {
     board.set("walkSpeed", 2);
     std::vector<TreeError> errors;
     LogCapture cap;
-    auto tree = make("variables:\n  walkSpeed: float\nroot:\n  type: IsTrue\n  value: $seen\n", &errors);
+    auto tree = make("variables:\n  walkSpeed: float\nroot:\n  type: CheckBool\n  value: $seen\n", &errors);
     EXPECT_FALSE(tree);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].text(), "tree.yaml:2:3: variable 'walkSpeed' is declared as float, but the blackboard holds it as int");
     EXPECT_EQ(errors[1].text(),
-              "tree.yaml:5:3: '$seen' is bound by parameter 'value' of IsTrue as bool, but the blackboard holds it as float");
+              "tree.yaml:5:3: '$seen' is bound by parameter 'value' of CheckBool as bool, but the blackboard holds it as float");
     EXPECT_TRUE(cap.contains("behaviour tree: " + errors[1].text()));
 }
 

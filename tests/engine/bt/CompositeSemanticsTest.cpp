@@ -108,7 +108,7 @@ struct DynamicFixture : ::testing::Test {
 };
 
 TEST_F(DynamicFixture, DynamicSequenceInterruptsItsRunningChildWhenAnEarlierConditionFails) {
-    make(node("Sequence", "dynamic: true", {"{type: IsTrue, value: $flag}", P("a", "R")}));
+    make(node("Sequence", "dynamic: true", {"{type: CheckBool, value: $flag}", P("a", "R")}));
     EXPECT_EQ(tree->tick(0.1f), Status::Running);
     EXPECT_EQ(tree->tick(0.1f), Status::Running);
     board.set("flag", false);
@@ -116,8 +116,18 @@ TEST_F(DynamicFixture, DynamicSequenceInterruptsItsRunningChildWhenAnEarlierCond
     EXPECT_EQ(joined(events()), "a+ a!");
 }
 
+TEST_F(DynamicFixture, DynamicSequenceRechecksGuardsButDoesNotRunFinishedActionsAgain) {
+    make(node("Sequence", "dynamic: true",
+              {"{type: Inverter, child: {type: CheckBool, value: $hidden}}", P("a", "S"), P("b", "R")}));
+    tree->tick(0.1f);
+    tree->tick(0.1f);
+    board.set("hidden", true);
+    EXPECT_EQ(tree->tick(0.1f), Status::Failure);
+    EXPECT_EQ(joined(events()), "a+ a:S b+ b!");
+}
+
 TEST_F(DynamicFixture, PlainSequenceDoesNotLookBackAtItsConditions) {
-    make(node("Sequence", "", {"{type: IsTrue, value: $flag}", P("a", "RRS")}));
+    make(node("Sequence", "", {"{type: CheckBool, value: $flag}", P("a", "RRS")}));
     EXPECT_EQ(tree->tick(0.1f), Status::Running);
     board.set("flag", false);
     EXPECT_EQ(tree->tick(0.1f), Status::Running);
@@ -128,7 +138,7 @@ TEST_F(DynamicFixture, PlainSequenceDoesNotLookBackAtItsConditions) {
 TEST_F(DynamicFixture, DynamicSelectorSwitchesToAHigherPriorityBranchThatStopsFailing) {
     board.set("flag", false);
     make(node("Selector", "dynamic: true",
-              {node("Sequence", "", {"{type: IsTrue, value: $chase}", P("chase", "R")}), P("patrol", "R")}));
+              {node("Sequence", "", {"{type: CheckBool, value: $chase}", P("chase", "R")}), P("patrol", "R")}));
     board.set("chase", false);
     EXPECT_EQ(tree->tick(0.1f), Status::Running);
     EXPECT_EQ(tree->tick(0.1f), Status::Running);

@@ -102,7 +102,7 @@ TEST_F(OwnerFixture, SetTreeEndsTheOldTreeRestartsWithTheNewOneAndKeepsTheBlackb
     auto& owner = clown(tree("root: {type: Sequence, children: [{type: SetVariable, variable: seen, bool: true}, "
                              "{type: Probe, id: old, script: R}]}"));
     world.stepFrame();
-    owner.SetTree(tree("root: {type: Sequence, children: [{type: IsTrue, value: $seen}, {type: Probe, id: new, script: R}]}"));
+    owner.SetTree(tree("root: {type: Sequence, children: [{type: CheckBool, value: $seen}, {type: Probe, id: new, script: R}]}"));
     EXPECT_EQ(joined(events()), "old+ old!");
     world.stepFrame();
     EXPECT_EQ(joined(events()), "old+ old! new+");
@@ -140,13 +140,13 @@ TEST_F(OwnerFixture, SceneVariablesTakeTheTypesTheTreeExpects) {
 }
 
 TEST_F(OwnerFixture, ATreeThatDoesNotFitItsBlackboardRunsNothingAndSaysSo) {
-    auto& owner = clown(tree("root: {type: IsTrue, value: $seen}"));
+    auto& owner = clown(tree("root: {type: CheckBool, value: $seen}"));
     owner.blackboard().set("seen", 5);
     LogCapture cap;
     world.runFrames(3);
     EXPECT_EQ(owner.instance(), nullptr);
     EXPECT_EQ(cap.count("BehaviourTreeOwner on 'Clown': tree 'owner-test' does not run"), 1);
-    EXPECT_TRUE(cap.containsSubstring("'$seen' is bound by parameter 'value' of IsTrue as bool"));
+    EXPECT_TRUE(cap.containsSubstring("'$seen' is bound by parameter 'value' of CheckBool as bool"));
 }
 
 TEST_F(OwnerFixture, GameTimeDrivesTheTreeAndStandsStillAtTimeScaleZero) {

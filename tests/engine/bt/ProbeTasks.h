@@ -1,6 +1,6 @@
 #pragma once
 // Small tasks for the tree tests: a scripted probe that records what happens to it,
-// a condition on a bound flag, and a task that throws.
+// a marker that writes every update, and a task that throws.
 #include "engine/bt/ActionTask.h"
 #include "engine/bt/ConditionTask.h"
 #include "engine/bt/Params.h"
@@ -51,15 +51,6 @@ protected:
     }
 };
 
-class IsTrue : public ConditionTask {
-public:
-    Param<bool> value;
-    void declare(Params& p) override { p.require("value", value); }
-
-protected:
-    bool check() override { return value.get(); }
-};
-
 // Writes its id to events() on every update and keeps running.
 class Mark : public ActionTask {
 public:
@@ -81,7 +72,6 @@ protected:
 inline TaskRegistry testRegistry() {
     TaskRegistry r = TaskRegistry::withBuiltins();
     r.add<Probe>("Probe");
-    r.add<IsTrue>("IsTrue");
     r.add<Boom>("Boom");
     r.add<Mark>("Mark");
     return r;

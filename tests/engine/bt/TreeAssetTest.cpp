@@ -28,7 +28,7 @@ root:
   children:
     - type: Sequence
       children:
-        - {type: IsTrue, value: $alerted}
+        - {type: CheckBool, value: $alerted}
         - {type: Wait, seconds: 0.5}
     - Probe
 )");
@@ -98,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.yaml:1:24: parameter 'success' of Parallel must be \"one\" or \"all\""},
         ErrorCase{"object literal", "root: {type: SetVariable, variable: x, object: player}\n",
                   "t.yaml:1:48: parameter 'object' of SetVariable takes a shared variable such as '$targetObject'"},
-        ErrorCase{"bad variable name in a binding", "root: {type: IsTrue, value: $2fast}\n",
-                  "t.yaml:1:29: '$2fast' is not a variable name (letters, digits and _ after the $)"},
+        ErrorCase{"bad variable name in a binding", "root: {type: CheckBool, value: $2fast}\n",
+                  "t.yaml:1:32: '$2fast' is not a variable name (letters, digits and _ after the $)"},
         ErrorCase{"one variable bound as two types",
-                  "root:\n  type: Sequence\n  children:\n    - {type: IsTrue, value: $x}\n    - {type: Wait, seconds: $x}\n",
-                  "t.yaml:5:29: '$x' is used as bool at 4:29, but parameter 'seconds' of Wait needs float"},
-        ErrorCase{"binding against the declared type", "variables:\n  x: int\nroot: {type: IsTrue, value: $x}\n",
-                  "t.yaml:3:29: '$x' is declared as int at 2:3, but parameter 'value' of IsTrue needs bool"},
+                  "root:\n  type: Sequence\n  children:\n    - {type: CheckBool, value: $x}\n    - {type: Wait, seconds: $x}\n",
+                  "t.yaml:5:29: '$x' is used as bool at 4:32, but parameter 'seconds' of Wait needs float"},
+        ErrorCase{"binding against the declared type", "variables:\n  x: int\nroot: {type: CheckBool, value: $x}\n",
+                  "t.yaml:3:32: '$x' is declared as int at 2:3, but parameter 'value' of CheckBool needs bool"},
         ErrorCase{"unknown variable type", "variables:\n  x: number\nroot: Probe\n",
                   "t.yaml:2:6: unknown type 'number' for variable 'x' (object, float, bool, vector3, int, string)"},
         ErrorCase{"bad initial value", "variables:\n  x: {type: vector3, value: [1, 2]}\nroot: Probe\n",

@@ -61,7 +61,7 @@ root:
   type: Sequence
   dynamic: true
   children:
-    - {type: IsTrue, value: $go}
+    - {type: CheckBool, value: $go}
     - {type: Cooldown, seconds: 10, child: {type: Probe, id: a, script: R}}
 )");
     auto tree = TreeInstance::create(asset, board);

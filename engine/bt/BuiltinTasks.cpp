@@ -9,6 +9,7 @@
 #include "engine/bt/Repeat.h"
 #include "engine/bt/Selector.h"
 #include "engine/bt/Sequence.h"
+#include "engine/bt/SetAnimatorTrigger.h"
 #include "engine/bt/SetVariable.h"
 #include "engine/bt/TaskRegistry.h"
 #include "engine/bt/UntilFailure.h"
@@ -34,6 +35,7 @@ void registerBuiltinTasks(TaskRegistry& r) {
     r.add<Patrol>("Patrol");
     r.add<WithinDistance>("WithinDistance");
     r.add<CheckBool>("CheckBool");
+    r.add<SetAnimatorTrigger>("SetAnimatorTrigger");
 }
 
 }  // namespace nh::bt

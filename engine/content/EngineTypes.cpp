@@ -2,12 +2,14 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace nh::content {
 
 void registerEngineTypes(Registry& registry) {
     // Facilities' registration functions are called here as they appear.
     registerAudioTypes(registry);
+    registerPhysicsTypes(registry);
     registry.installActionInvoker();
 }
 

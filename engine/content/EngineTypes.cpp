@@ -1,6 +1,7 @@
 #include "engine/content/EngineTypes.h"
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/bt/BehaviourTreeTypes.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -9,6 +10,7 @@ namespace nh::content {
 void registerEngineTypes(Registry& registry) {
     // Facilities' registration functions are called here as they appear.
     registerAudioTypes(registry);
+    registerBehaviourTreeTypes(registry);
     registerPhysicsTypes(registry);
     registry.installActionInvoker();
 }

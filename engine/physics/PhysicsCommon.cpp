@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsCommon.h"
 
 #include <utility>
 

@@ -65,7 +65,7 @@ struct Pose {
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
 };
 
-struct RaycastHit {
+struct QueryHit {
     ColliderHandle collider;
     void* user = nullptr;
     glm::vec3 point{0.f};

@@ -495,7 +495,7 @@ void PhysicsWorld::step(float dt) {
 std::span<const TriggerEvent> PhysicsWorld::triggerEvents() const { return impl_->events; }
 void PhysicsWorld::clearTriggerEvents() { impl_->events.clear(); }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+std::optional<QueryHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 LayerMask mask, QueryTriggers triggers, ColliderHandle ignore) const {
     const float len = glm::length(direction);
     if (!(len > 1e-6f) || !(maxDistance > 0.f) || !finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
@@ -507,7 +507,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     RayCallback cb(from, to, {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    RaycastHit hit;
+    QueryHit hit;
     hit.collider = impl_->handleOf(cb.m_collisionObject);
     hit.user = impl_->userOf(cb.m_collisionObject);
     hit.point = toGlm(cb.m_hitPointWorld);
@@ -516,7 +516,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+std::optional<QueryHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                    float maxDistance, LayerMask mask, QueryTriggers triggers,
                                                    ColliderHandle ignore) const {
     const float len = glm::length(direction);
@@ -532,7 +532,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
     SweepCallback cb(from.getOrigin(), to.getOrigin(), {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
     impl_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    RaycastHit hit;
+    QueryHit hit;
     hit.collider = impl_->handleOf(cb.m_hitCollisionObject);
     hit.user = impl_->userOf(cb.m_hitCollisionObject);
     hit.point = toGlm(cb.m_hitPointWorld);

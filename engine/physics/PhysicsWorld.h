@@ -2,7 +2,7 @@
 // The collision and rigid-body world: colliders on layers, trigger volumes, bodies,
 // ray / sphere casts and overlaps against a layer mask. Stepped by its owner in
 // fixed steps. Bullet stays behind this header (see PhysicsWorld_internal.h).
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsCommon.h"
 
 #include <memory>
 #include <optional>
@@ -56,12 +56,12 @@ public:
     // Nearest hit along a ray (direction need not be unit). Colliders whose layer is
     // not in the mask neither hit nor block; a ray that starts inside a collider does
     // not report that collider.
-    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+    std::optional<QueryHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       LayerMask mask = LayerMask::everything(), QueryTriggers triggers = QueryTriggers::Collide,
                                       ColliderHandle ignore = {}) const;
     // Nearest collider met by a sphere swept along a direction; colliders the sphere
     // already overlaps at its start are not reported.
-    std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+    std::optional<QueryHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, LayerMask mask = LayerMask::everything(),
                                          QueryTriggers triggers = QueryTriggers::Collide,
                                          ColliderHandle ignore = {}) const;

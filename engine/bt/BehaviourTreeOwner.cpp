@@ -8,7 +8,7 @@
 namespace nh {
 
 void BehaviourTreeOwner::onCreate() {
-    for (const BlackboardSetting& s : variables) setVariable(s.name, s.value);
+    for (const BlackboardSetting& s : variables.entries) setVariable(s.name, s.value);
 }
 
 void BehaviourTreeOwner::onEnable() { world().system<BehaviourTreeSystem>().add(*this); }

@@ -8,6 +8,7 @@
 // component is disabled, its object deactivated, or either destroyed. Enabled
 // again, it starts from the root. The blackboard lives as long as the component.
 #include "engine/bt/Blackboard.h"
+#include "engine/bt/BlackboardSettings.h"
 #include "engine/bt/TreeAsset.h"
 #include "engine/bt/TreeInstance.h"
 #include "engine/core/Component.h"
@@ -19,17 +20,11 @@
 
 namespace nh {
 
-// One initial blackboard value as a scene file gives it.
-struct BlackboardSetting {
-    std::string name;
-    Value value;
-};
-
 class BehaviourTreeOwner : public Component {
 public:
     // Scene-set.
     bt::TreeAssetPtr tree;                     // the tree it runs; none: nothing runs
-    std::vector<BlackboardSetting> variables;  // copied into the blackboard when the object is created
+    BlackboardSettings variables;              // copied into the blackboard when the object is created
 
     // Replaces the tree (null stops it): the running tasks of the old one end now,
     // the new one starts from its root at the next tick; the blackboard stays.

@@ -3,7 +3,10 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/bt/BehaviourTreeTypes.h"
 #include "engine/content/Registry.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace nh::content {
 
@@ -12,6 +15,9 @@ void registerEngineTypes(Registry& registry) {
     registerAudioTypes(registry);
     registerBehaviourTreeTypes(registry);
     registerPhysicsTypes(registry);
+    registerNavTypes(registry);
+    ui::registerUiTypes(registry);
+    render::registerRenderTypes(registry);
     registry.installActionInvoker();
 }
 

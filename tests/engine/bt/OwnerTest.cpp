@@ -126,8 +126,10 @@ TEST_F(OwnerFixture, SceneVariablesTakeTheTypesTheTreeExpects) {
     o.setActive(false);
     auto& owner = o.addComponent<BehaviourTreeOwner>();
     owner.tree = tree("variables: {runSpeed: float}\nroot: {type: Repeat, count: $laps, child: {type: Wait, seconds: $runSpeed}}");
-    owner.variables = {{"runSpeed", nh::Value(2)}, {"laps", nh::Value(3.0)}, {"home", nh::Value(glm::vec3(1, 2, 3))},
-                       {"targetObject", nh::Value(Ref<SceneObject>(&o))}};
+    owner.variables.set("runSpeed", nh::Value(2));
+    owner.variables.set("laps", nh::Value(3.0));
+    owner.variables.set("home", nh::Value(glm::vec3(1, 2, 3)));
+    owner.variables.set("targetObject", nh::Value(Ref<SceneObject>(&o)));
     o.setActive(true);
     EXPECT_FLOAT_EQ(owner.blackboard().get<float>("runSpeed"), 2.f);
     EXPECT_EQ(owner.blackboard().get<int>("laps"), 3);

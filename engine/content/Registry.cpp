@@ -27,19 +27,22 @@ Registry& Registry::global() {
 }
 
 TypeInfo& Registry::add(std::string name, TypeKind kind, std::type_index type) {
-    if (auto it = byName_.find(name); it != byName_.end()) {
-        // Registering again replaces the description (tests register the same types more than once).
+    dirty_ = true;
+    if (auto it = byType_.find(type); it != byType_.end()) {
+        // The same C++ type registered again (tests do): its description starts afresh.
         TypeInfo& info = *it->second;
-        if (info.type != type) log::warn("Type name '{}' registered again for another C++ type", name);
-        byType_.erase(info.type);
+        if (info.name != name) {
+            if (auto n = byName_.find(info.name); n != byName_.end() && n->second == &info) byName_.erase(n);
+        }
         info = TypeInfo{};
-        info.name = std::move(name);
+        info.name = name;
         info.kind = kind;
         info.type = type;
-        byType_[type] = &info;
-        dirty_ = true;
+        byName_[std::move(name)] = &info;
         return info;
     }
+    if (auto it = byName_.find(name); it != byName_.end())
+        log::warn("Type name '{}' registered for two C++ types; files and scenarios see the later one", name);
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->kind = kind;
@@ -48,7 +51,6 @@ TypeInfo& Registry::add(std::string name, TypeKind kind, std::type_index type) {
     types_.push_back(std::move(info));
     byName_[std::move(name)] = &ref;
     byType_[type] = &ref;
-    dirty_ = true;
     return ref;
 }
 

@@ -73,6 +73,8 @@ ObjectTemplatePtr SceneBuilder::findTemplate(const Node& at, const std::string& 
 SceneObject* SceneBuilder::build(const Node& desc, SceneObject* parent, Scene& scene, const Frame* frame) {
     const Where outer = where_;
     const Frame* outerFrame = frame_;
+    std::string defaultName = std::move(defaultName_);
+    defaultName_.clear();
     if (!desc.isMap()) {
         error(desc, "an object is a map (name, components, children, ...)");
         return nullptr;
@@ -101,6 +103,7 @@ SceneObject* SceneBuilder::build(const Node& desc, SceneObject* parent, Scene& s
         instantiated_.insert(tname);
         frame_ = f;
         where_ = Where{tname, {}, {}, {}};
+        defaultName_ = tname;
         obj = build(*it->second, parent, scene, f);
         templateStack_.pop_back();
         frame_ = outerFrame;
@@ -110,7 +113,7 @@ SceneObject* SceneBuilder::build(const Node& desc, SceneObject* parent, Scene& s
         where_.object = obj->path();
         applyKeys(desc, *obj, true, scene, frame);
     } else {
-        std::string name = "Object";
+        std::string name = defaultName.empty() ? std::string("Object") : defaultName;
         if (const Node* n = desc.get("name")) {
             if (!n->isScalar() || !plainName(n->scalar)) {
                 error(*n, "an object's name is plain text without '/', '#' or ':'");
@@ -320,6 +323,7 @@ void SceneBuilder::validateTemplates(Scene& scene) {
         templateStack_ = {name};
         frame_ = f;
         where_ = Where{name, {}, {}, {}};
+        defaultName_ = name;
         f->root = build(*node, nullptr, scratch, f);
         frame_ = nullptr;
         where_ = Where{};
@@ -353,6 +357,7 @@ SceneObject* SceneBuilder::buildTemplate(const std::string& name, SceneObject* p
     where_ = Where{name, {}, {}, {}};
     heldRoot_ = nullptr;
     heldActive_ = true;
+    defaultName_ = name;
     // Into a live place, the root is held inactive before anything is added to it.
     holdFirst_ = parent ? parent->activeInHierarchy() : scene.isLive();
     SceneObject* root = build(*it->second, parent, scene, f);

@@ -92,6 +92,7 @@ private:
     SceneObject* heldRoot_ = nullptr;   // a copy's root held inactive while it is built in a live scene
     bool heldActive_ = true;
     bool holdFirst_ = false;
+    std::string defaultName_;  // the name of the next object made when its description gives none (a template's)
     std::set<std::string> instantiated_;  // templates built by an instance in this scene
 };
 

@@ -99,7 +99,7 @@ int NavMeshData::polygonCount() const { return impl_->polygons; }
 std::uint32_t NavMeshData::version() const { return impl_->version; }
 
 bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-                        const NavMeshSettings& settings) {
+                        const NavBuildSettings& settings) {
     clear();
     const int nv = int(vertices.size());
     std::vector<int> tris;
@@ -192,6 +192,9 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
     }
+    // Recast's surfaces lie one cell above the floor they come from (a span's top is
+    // the first empty cell): lower them by a cell so agents stand on the floor.
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= cfg.ch;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -211,6 +214,8 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
     params.walkableClimb = settings.agentMaxClimb;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
+    params.bmin[1] -= cfg.ch;
+    params.bmax[1] -= cfg.ch;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;

@@ -11,7 +11,7 @@
 
 namespace nh {
 
-struct NavMeshSettings {
+struct NavBuildSettings {
     float agentRadius = 0.5f;    // clearance kept from walls [> 0]
     float agentHeight = 2.f;     // headroom needed [> 0]
     float agentMaxClimb = 0.4f;  // highest ledge walked up
@@ -46,7 +46,7 @@ public:
     // cross(b - a, c - a) points up within the slope limit are walkable. Replaces any
     // previous mesh; returns false (and keeps no mesh) when nothing walkable came out.
     bool build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-               const NavMeshSettings& settings);
+               const NavBuildSettings& settings);
     void clear();
     bool ready() const;
     int polygonCount() const;

@@ -44,7 +44,7 @@ TEST(NavMeshData, PathGoesAroundAnObstacle) {
     for (std::size_t i = 1; i < path.corners.size(); ++i) {
         EXPECT_FALSE(crossesRect(path.corners[i - 1], path.corners[i], {-6.4f, -0.9f}, {6.4f, 0.9f}))
             << "segment " << i << " runs through the wall or within the agent radius of it";
-        EXPECT_NEAR(path.corners[i].y, 0.f, 0.2f);
+        EXPECT_NEAR(path.corners[i].y, 0.f, 0.02f);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(NavMeshData, NearestPointSnapsOntoTheWalkableSurface) {
 
     const auto above = nav.nearest({3, 1.5f, -4});
     ASSERT_TRUE(above);
-    EXPECT_NEAR(above->position.y, 0.f, 0.2f);
+    EXPECT_NEAR(above->position.y, 0.f, 0.02f) << "on the floor, not a voxel above it";
     EXPECT_NEAR(above->position.x, 3.f, 1e-3f);
     EXPECT_NE(above->polygon, 0u);
 

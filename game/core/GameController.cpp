@@ -13,6 +13,13 @@ void GameController::onCreate() {
     touchField = world().findFirst<FixedTouchField>();
 }
 
+// Objects of a scene are created one after another, so a control that comes later
+// in the scene is not there yet when this one is created: look again at the start.
+void GameController::onStart() {
+    if (!fixedJoystick) fixedJoystick = world().findFirst<nh::FixedJoystick>();
+    if (!touchField) touchField = world().findFirst<FixedTouchField>();
+}
+
 void GameController::HideState() { playerState = PlayerState::Hiding; }
 
 void GameController::NormalSate() { playerState = PlayerState::Normal; }

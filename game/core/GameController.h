@@ -24,6 +24,7 @@ public:
     nh::Ref<FixedTouchField> touchField;
 
     void onCreate() override;
+    void onStart() override;
 
     void HideState();
     void NormalSate();

@@ -8,6 +8,7 @@
 // the animator (while active and enabled) takes the first transition from its
 // current state (or from any state, from "") whose trigger is set.
 #include "engine/core/Component.h"
+#include "engine/render/RenderTypes.h"
 
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,7 @@ public:
     void onUpdate() override;
 
 private:
+    friend void render::registerRenderTypes(content::Registry&);
     struct Transition {
         std::string from, trigger, to;
     };

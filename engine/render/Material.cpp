@@ -10,9 +10,24 @@ std::shared_ptr<Material> Material::instantiate() const {
     return m;
 }
 
+bool Material::hasFloat(const std::string& property) const {
+    for (auto& f : floats_)
+        if (f.name == property) return true;
+    return false;
+}
+
+void Material::setFloat(const std::string& property, float value) {
+    for (auto& f : floats_)
+        if (f.name == property) {
+            f.value = value;
+            return;
+        }
+    floats_.push_back({property, value});
+}
+
 float Material::getFloat(const std::string& property) const {
-    auto it = floats_.find(property);
-    if (it != floats_.end()) return it->second;
+    for (auto& f : floats_)
+        if (f.name == property) return f.value;
     log::warn("Material '{}' has no float property '{}'", name_, property);
     return 0.f;
 }

@@ -4,13 +4,21 @@
 // shared assets: every renderer given the same MaterialRef shares it, until a
 // renderer asks for its own instance (Renderer::material()).
 #include "engine/render/Color.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
 namespace nh {
+
+// One named float property of a material.
+struct MaterialFloat {
+    std::string name;
+    float value = 0.f;
+};
 
 class Material {
 public:
@@ -32,11 +40,12 @@ public:
     Color color = colors::white;
     TextureRef mainTexture;
 
-    bool hasFloat(const std::string& property) const { return floats_.count(property) != 0; }
+    bool hasFloat(const std::string& property) const;
     // 0 with a warning for a property the material does not have.
     float getFloat(const std::string& property) const;
-    void setFloat(const std::string& property, float value) { floats_[property] = value; }
-    const std::map<std::string, float>& floats() const { return floats_; }
+    void setFloat(const std::string& property, float value);
+    // In the order they were first set.
+    const std::vector<MaterialFloat>& floatProperties() const { return floats_; }
 
     // Other named colours ("_EmissionColor"); the main colour is `color`.
     bool hasColor(const std::string& property) const { return colors_.count(property) != 0; }
@@ -44,9 +53,10 @@ public:
     void setColor(const std::string& property, Color c) { colors_[property] = c; }
 
 private:
+    friend void render::registerRenderTypes(content::Registry&);
     std::string name_;
     std::string shader_ = "standard";
-    std::map<std::string, float> floats_;
+    std::vector<MaterialFloat> floats_;  // few per material: a list beats a map
     std::map<std::string, Color> colors_;
 };
 

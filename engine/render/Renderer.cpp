@@ -4,9 +4,14 @@
 
 namespace nh {
 
+void Renderer::syncOwned() const {
+    if (owned_.size() != slots_.size()) owned_.resize(slots_.size(), false);
+}
+
 MaterialRef Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_.front(); }
 
 void Renderer::setSharedMaterial(MaterialRef m) {
+    syncOwned();
     if (slots_.empty()) {
         slots_.push_back(std::move(m));
         owned_.push_back(false);
@@ -26,6 +31,7 @@ MaterialRef Renderer::material() {
         log::warn("Renderer on '{}' has no material", object().name());
         return nullptr;
     }
+    syncOwned();
     if (!owned_[0]) {
         slots_[0] = slots_[0]->instantiate();
         owned_[0] = true;
@@ -34,6 +40,7 @@ MaterialRef Renderer::material() {
 }
 
 std::vector<MaterialRef> Renderer::materials() {
+    syncOwned();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i] && !owned_[i]) {
             slots_[i] = slots_[i]->instantiate();
@@ -43,6 +50,8 @@ std::vector<MaterialRef> Renderer::materials() {
     return slots_;
 }
 
-bool Renderer::isInstance(std::size_t slot) const { return slot < owned_.size() && owned_[slot]; }
+bool Renderer::isInstance(std::size_t slot) const {
+    syncOwned();
+    return slot < owned_.size() && owned_[slot]; }
 
 }  // namespace nh

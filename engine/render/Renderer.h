@@ -9,6 +9,7 @@
 // copies the new one.
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTypes.h"
 
 #include <vector>
 
@@ -36,8 +37,10 @@ public:
     bool visible() const { return isActiveAndEnabled(); }
 
 private:
+    friend void render::registerRenderTypes(content::Registry&);
+    void syncOwned() const;
     std::vector<MaterialRef> slots_;
-    std::vector<bool> owned_;
+    mutable std::vector<bool> owned_;  // kept as long as slots_ (scene files set only slots_)
 };
 
 }  // namespace nh

@@ -2,6 +2,7 @@
 // Text drawn in the world, facing along its object's forward axis.
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/RenderTypes.h"
 
 #include <string>
 
@@ -17,6 +18,7 @@ public:
     float characterSize = 1.f;  // world units per font unit
 
 private:
+    friend void render::registerRenderTypes(content::Registry&);
     std::string text_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // A picture that materials show: a name and a size in pixels. Textures are
 // shared assets (TextureRef); the window frontend uploads them when it draws.
+#include "engine/render/RenderTypes.h"
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ public:
     }
 
 protected:
+    friend void render::registerRenderTypes(content::Registry&);
     std::string name_;
     int width_ = 0;
     int height_ = 0;

@@ -3,6 +3,7 @@
 // below it, whether the widgets below react (buttons, sliders, fields), and
 // whether they catch taps at all (off: taps go to what lies beneath).
 #include "engine/core/Component.h"
+#include "engine/ui/UiTypes.h"
 
 namespace nh {
 
@@ -14,7 +15,10 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
+    void onCreate() override;
+
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     float alpha_ = 1.f;
 };
 

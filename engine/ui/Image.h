@@ -4,6 +4,7 @@
 // override sprite, when set, is shown in place of the sprite.
 #include "engine/render/Color.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/Widget.h"
 
 namespace nh {
@@ -26,7 +27,10 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float f);  // kept in 0..1
 
+    void onCreate() override;
+
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     float fillAmount_ = 1.f;
 };
 

@@ -46,6 +46,12 @@ void InputField::setCharacterLimit(int limit) {
     if (characterLimit_ > 0) setText(text_);
 }
 
+void InputField::onCreate() {
+    characterLimit_ = std::max(characterLimit_, 0);
+    text_ = firstCharacters(text_, characterLimit_);  // as a scene file wrote them
+    Widget::onCreate();
+}
+
 void InputField::activateInputField() {
     if (!interactable || !isActiveAndEnabled() || focused_) return;
     focused_ = true;

@@ -6,6 +6,7 @@
 // is appended within the limit and "backspace" removes the last character.
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Color.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/ValueEvent.h"
 #include "engine/ui/Widget.h"
 
@@ -31,11 +32,13 @@ public:
     void activateInputField();
     void deactivateInputField();
 
+    void onCreate() override;
     void onPointerDown(const PointerEvent& e) override;
     void onUpdate() override;
     void onDisable() override;
 
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     std::string text_;
     int characterLimit_ = 0;
     bool focused_ = false;

@@ -31,6 +31,11 @@ void Slider::setMaxValue(float v) {
 }
 
 void Slider::setValue(float v) { set(v, true); }
+
+void Slider::onCreate() {
+    value_ = clampValue(value_);  // a scene file may have written a value outside the range
+    Widget::onCreate();
+}
 void Slider::setValueWithoutNotify(float v) { set(v, false); }
 
 float Slider::normalizedValue() const {

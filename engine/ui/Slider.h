@@ -5,6 +5,7 @@
 // setValueWithoutNotify never does. Dragging a pointer across the slider's
 // rectangle sets the value from the pointer's position along it.
 #include "engine/input/PointerEvent.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/ValueEvent.h"
 #include "engine/ui/Widget.h"
 
@@ -35,8 +36,10 @@ public:
     bool isInteractable() const;
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    void onCreate() override;
 
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     float clampValue(float v) const;
     void set(float v, bool notify);
     void setFromPointer(glm::vec2 screenPoint);

@@ -1,6 +1,8 @@
 #pragma once
 // A picture for images: a name (the content path or generated name) and its size
 // in pixels. Sprites are shared, immutable assets.
+#include "engine/ui/UiTypes.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -21,6 +23,7 @@ public:
     }
 
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     std::string name_;
     glm::vec2 size_{0.f};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A line or block of text on the screen. Texts do not catch taps by default.
 #include "engine/render/Color.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -21,6 +22,7 @@ public:
     TextAlignment alignment = TextAlignment::Left;
 
 private:
+    friend void ui::registerUiTypes(content::Registry&);
     std::string text_;
 };
 

@@ -1,4 +1,5 @@
 // The engine's general-purpose tasks, under the names tree assets use.
+#include "engine/bt/CanSeeObject.h"
 #include "engine/bt/CheckBool.h"
 #include "engine/bt/Cooldown.h"
 #include "engine/bt/Inverter.h"
@@ -35,6 +36,7 @@ void registerBuiltinTasks(TaskRegistry& r) {
     r.add<Patrol>("Patrol");
     r.add<WithinDistance>("WithinDistance");
     r.add<CheckBool>("CheckBool");
+    r.add<CanSeeObject>("CanSeeObject");
     r.add<SetAnimatorTrigger>("SetAnimatorTrigger");
 }
 

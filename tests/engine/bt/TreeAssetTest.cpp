@@ -196,5 +196,43 @@ TEST(TreeAsset, LoadsFromAFileAndNamesItInErrors) {
     EXPECT_EQ(missing.errors[0].message.rfind("cannot read the file", 0), 0u);
 }
 
+// Stand-ins with the parameters of the clown's game tasks.
+class StateStandIn : public ConditionTask {
+protected:
+    bool check() override { return true; }
+};
+class HeightStandIn : public ConditionTask {
+public:
+    Param<ObjectRef> targetObject;
+    void declare(Params& p) override { p.require("targetObject", targetObject); }
+
+protected:
+    bool check() override { return true; }
+};
+class CatchStandIn : public ActionTask {
+public:
+    Param<ObjectRef> target;
+    void declare(Params& p) override { p.require("target", target); }
+};
+
+TEST(TreeAsset, TheExampleOfTheDocsLoads) {
+    std::ifstream in(std::string(NH_SOURCE_DIR) + "/docs/behaviour-trees.md");
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto start = doc.find("```yaml\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    auto end = doc.find("```", start);
+    ASSERT_NE(end, std::string::npos);
+
+    TaskRegistry registry = TaskRegistry::withBuiltins();
+    registry.add<StateStandIn>("CheckStateTarget");
+    registry.add<HeightStandIn>("CheckHeightTarget");
+    registry.add<CatchStandIn>("GoToFrontDoor");
+    auto r = TreeAsset::parse(doc.substr(start, end - start), "behaviour-trees.md", registry);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.asset->name(), "clown-baby");
+    EXPECT_EQ(r.asset->variableType("targetObject"), VarType::Object);
+}
+
 }  // namespace
 }  // namespace nh::bt::test

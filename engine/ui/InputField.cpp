@@ -61,8 +61,7 @@ void InputField::activateInputField() {
 void InputField::deactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    auto& ui = world().system<UiSystem>();
-    if (ui.focusedField() == this) ui.setFocusedField(nullptr);
+    if (auto* ui = world().findSystem<UiSystem>(); ui && ui->focusedField() == this) ui->setFocusedField(nullptr);
     onEndEdit.invoke(text_);
 }
 

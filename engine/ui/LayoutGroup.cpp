@@ -51,6 +51,9 @@ void LayoutGroup::layout() {
 }
 
 void LayoutGroup::onEnable() { world().system<UiSystem>().addLayoutGroup(this); }
-void LayoutGroup::onDisable() { world().system<UiSystem>().removeLayoutGroup(this); }
+void LayoutGroup::onDisable() {
+    // findSystem: while the world is torn down no system may be made anew.
+    if (auto* ui = world().findSystem<UiSystem>()) ui->removeLayoutGroup(this);
+}
 
 }  // namespace nh

@@ -16,4 +16,8 @@ void registerGameTypes(nh::content::Registry& registry) {
     registerAnalyticsTypes(registry);
 }
 
+void ResetAllStatics() {
+    // Subsystems add their resets here (for example SingletonVesk<T>::ResetStatics()).
+}
+
 }  // namespace game

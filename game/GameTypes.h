@@ -10,6 +10,11 @@ namespace game {
 
 void registerGameTypes(nh::content::Registry& registry);
 
+// Puts every static value of the game (single instances, shared observable
+// values, the mode index, ...) back to its value at program start. The scenario
+// runner calls it before each run; each subsystem adds its own statics here.
+void ResetAllStatics();
+
 // One per subsystem folder, each defined in that folder's <Folder>Types.cpp.
 void registerCoreTypes(nh::content::Registry& registry);
 void registerPlayerTypes(nh::content::Registry& registry);

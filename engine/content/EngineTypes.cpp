@@ -11,13 +11,12 @@
 namespace nh::content {
 
 void registerEngineTypes(Registry& registry) {
-    // Facilities' registration functions are called here as they appear.
     registerAudioTypes(registry);
-    registerBehaviourTreeTypes(registry);
     registerPhysicsTypes(registry);
-    registerNavTypes(registry);
-    ui::registerUiTypes(registry);
     render::registerRenderTypes(registry);
+    ui::registerUiTypes(registry);
+    registerNavTypes(registry);
+    registerBehaviourTreeTypes(registry);
     registry.installActionInvoker();
 }
 

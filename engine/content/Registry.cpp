@@ -191,7 +191,7 @@ struct Located {
 }  // namespace
 
 // Walks "a.b.c": every part but the last must be a record field.
-static bool locate(const Registry& reg, const TypeInfo& type, void* instance, std::string_view path, Located& out,
+static bool locateIn(const Registry& reg, const TypeInfo& type, void* instance, std::string_view path, Located& out,
                    std::string& err) {
     const TypeInfo* t = &type;
     void* p = instance;
@@ -219,7 +219,8 @@ static bool locate(const Registry& reg, const TypeInfo& type, void* instance, st
     return false;
 }
 
-std::optional<Value> Registry::get(Component& c, std::string_view fieldPath, std::string* error) const {
+std::optional<Registry::FieldRef> Registry::locate(Component& c, std::string_view fieldPath,
+                                                   std::string* error) const {
     std::string err;
     const TypeInfo* t = typeOf(c);
     if (!t) {
@@ -227,31 +228,29 @@ std::optional<Value> Registry::get(Component& c, std::string_view fieldPath, std
         return std::nullopt;
     }
     Located loc;
-    if (!locate(*this, *t, t->instanceOf(c), fieldPath, loc, err)) {
+    if (!locateIn(*this, *t, t->instanceOf(c), fieldPath, loc, err)) {
         if (error) *error = err;
         return std::nullopt;
     }
-    return loc.field->type->get(loc.address, *this);
+    return FieldRef{loc.field, loc.address};
+}
+
+std::optional<Value> Registry::get(Component& c, std::string_view fieldPath, std::string* error) const {
+    auto ref = locate(c, fieldPath, error);
+    if (!ref) return std::nullopt;
+    return ref->field->type->get(ref->address, *this);
 }
 
 bool Registry::set(Component& c, std::string_view fieldPath, const Value& value, std::string* error) const {
+    auto ref = locate(c, fieldPath, error);
+    if (!ref) return false;
+    if (hasFlag(ref->field->flags, FieldFlags::ReadOnly)) {
+        if (error) *error = "field '" + ref->field->name + "' is read-only";
+        return false;
+    }
     std::string err;
-    const TypeInfo* t = typeOf(c);
-    if (!t) {
-        if (error) *error = "component type is not registered";
-        return false;
-    }
-    Located loc;
-    if (!locate(*this, *t, t->instanceOf(c), fieldPath, loc, err)) {
-        if (error) *error = err;
-        return false;
-    }
-    if (hasFlag(loc.field->flags, FieldFlags::ReadOnly)) {
-        if (error) *error = "field '" + loc.field->name + "' is read-only";
-        return false;
-    }
-    if (!loc.field->type->set(loc.address, value, *this, err)) {
-        if (error) *error = "field '" + loc.field->name + "': " + err;
+    if (!ref->field->type->set(ref->address, value, *this, err)) {
+        if (error) *error = "field '" + ref->field->name + "': " + err;
         return false;
     }
     return true;

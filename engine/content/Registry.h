@@ -87,6 +87,11 @@ public:
 
     // Reflection for scenarios and action lists. A field path may go into records
     // ("mouseLook.XSensitivity"). Failures return nullopt/false with an error text.
+    struct FieldRef {
+        const FieldInfo* field = nullptr;
+        void* address = nullptr;  // the member inside the component (or inside a record field of it)
+    };
+    std::optional<FieldRef> locate(Component& c, std::string_view fieldPath, std::string* error = nullptr) const;
     std::optional<Value> get(Component& c, std::string_view fieldPath, std::string* error = nullptr) const;
     bool set(Component& c, std::string_view fieldPath, const Value& value, std::string* error = nullptr) const;
     bool invoke(Component& c, std::string_view method, const Value& arg, std::string* error = nullptr) const;

@@ -1,7 +1,6 @@
 #include "engine/bt/MoveTo.h"
 
 #include "engine/bt/Params.h"
-#include "engine/bt/Steering.h"
 #include "engine/bt/Validation.h"
 #include "engine/core/SceneObject.h"
 
@@ -26,8 +25,12 @@ Status MoveTo::onUpdate() {
         if (!t || t->destroying()) return Status::Failure;
         destination = t->transform().position();
     }
-    return steerToward(*self, destination, speed.get(), stoppingDistance.get(), deltaTime()) ? Status::Success
-                                                                                             : Status::Running;
+    switch (mover_.step(*self, destination, speed.get(), stoppingDistance.get(), deltaTime())) {
+        case Mover::Result::Arrived: return Status::Success;
+        case Mover::Result::Unreachable: return Status::Failure;
+        case Mover::Result::Moving: break;
+    }
+    return Status::Running;
 }
 
 }  // namespace nh::bt

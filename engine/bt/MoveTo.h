@@ -1,10 +1,12 @@
 #pragma once
 // Moves the tree's object to `target` (an object, followed as it moves) or to
 // `point`, at `speed` metres per second, and succeeds once within
-// `stoppingDistance` on the ground plane. Fails when the target object is gone or
-// the tree has no object. The movement is a straight line over the ground (see
-// Steering.h) until the navigation agent exists.
+// `stoppingDistance`. Fails when the target object is gone, when there is no way
+// there, or when the tree has no object. Moves through the object's NavMeshAgent
+// when it has one, else in a straight line (see Mover.h); an interrupted MoveTo
+// stops the agent.
 #include "engine/bt/ActionTask.h"
+#include "engine/bt/Mover.h"
 #include "engine/bt/Param.h"
 
 namespace nh::bt {
@@ -21,6 +23,10 @@ public:
 
 protected:
     Status onUpdate() override;
+    void onEnd(Status result, bool interrupted) override { mover_.release(interrupted); }
+
+private:
+    Mover mover_;
 };
 
 }  // namespace nh::bt

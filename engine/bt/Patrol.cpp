@@ -1,7 +1,6 @@
 #include "engine/bt/Patrol.h"
 
 #include "engine/bt/Params.h"
-#include "engine/bt/Steering.h"
 #include "engine/bt/TreeTime.h"
 #include "engine/bt/Validation.h"
 #include "engine/core/SceneObject.h"
@@ -26,9 +25,11 @@ void Patrol::validate(Validation& v) const {
 void Patrol::onStart() {
     if (index_ >= waypoints.size()) index_ = 0;
     pausing_ = false;
+    unreachable_ = 0;
 }
 
 bool Patrol::advance() {
+    mover_.release(false);
     if (++index_ < waypoints.size()) return false;
     index_ = 0;
     return true;
@@ -51,8 +52,15 @@ Status Patrol::onUpdate() {
         if (advance() && !loop.get()) return Status::Success;
     }
     if (!wp) return Status::Failure;
-    if (!steerToward(*self, wp->transform().position(), speed.get(), stoppingDistance.get(), deltaTime()))
-        return Status::Running;
+    switch (mover_.step(*self, wp->transform().position(), speed.get(), stoppingDistance.get(), deltaTime())) {
+        case Mover::Result::Moving: return Status::Running;
+        case Mover::Result::Unreachable:
+            // Skip it; a patrol with every waypoint out of reach fails.
+            if (++unreachable_ >= waypoints.size()) return Status::Failure;
+            if (advance() && !loop.get()) return Status::Success;
+            return Status::Running;
+        case Mover::Result::Arrived: unreachable_ = 0; break;
+    }
     if (pause.get() > 0.f) {
         pausing_ = true;
         pauseEnds_ = time() + pause.get();

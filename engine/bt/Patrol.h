@@ -3,8 +3,10 @@
 // pausing `pause` seconds at each. With `loop` (the default) it goes round forever
 // and keeps running; without, it succeeds at the last waypoint. The patrol keeps
 // its place when it is interrupted: started again, it heads for the waypoint it
-// was going to. Waypoints that are gone are skipped; with none left it fails.
+// was going to. Waypoints that are gone (or out of reach) are skipped; with none
+// left it fails. Moves like MoveTo (see Mover.h).
 #include "engine/bt/ActionTask.h"
+#include "engine/bt/Mover.h"
 #include "engine/bt/Param.h"
 
 #include <cstddef>
@@ -28,11 +30,14 @@ public:
 protected:
     void onStart() override;
     Status onUpdate() override;
+    void onEnd(Status result, bool interrupted) override { mover_.release(interrupted); }
 
 private:
     bool advance();  // true when the list wrapped round
 
+    Mover mover_;
     std::size_t index_ = 0;
+    std::size_t unreachable_ = 0;  // waypoints out of reach in a row
     bool pausing_ = false;
     double pauseEnds_ = 0.0;
 };

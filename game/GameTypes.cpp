@@ -1,5 +1,9 @@
 #include "game/GameTypes.h"
 
+#include "game/audio_fx/AudioManager_Fuse.h"
+#include "game/inventory/InventoryManager.h"
+#include "game/screens/TextMessageControl.h"
+
 namespace game {
 
 void registerGameTypes(nh::content::Registry& registry) {
@@ -18,6 +22,9 @@ void registerGameTypes(nh::content::Registry& registry) {
 
 void ResetAllStatics() {
     // Subsystems add their resets here (for example SingletonVesk<T>::ResetStatics()).
+    TextMessageControl::ResetStatics();
+    AudioManager_Fuse::ResetStatics();
+    InventoryManager::ResetStatics();
 }
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AudioManager_Fuse.h"
+#include "game/audio_fx/GameMaster.h"
 #include "game/inventory/InventoryManager.h"
+#include "game/monetization/AdsBootController.h"
+#include "game/monetization/GameConfig.h"
 #include "game/screens/TextMessageControl.h"
 
 namespace game {
@@ -25,6 +29,10 @@ void ResetAllStatics() {
     TextMessageControl::ResetStatics();
     AudioManager_Fuse::ResetStatics();
     InventoryManager::ResetStatics();
+    AudioManager::ResetStatics();
+    GameMaster::ResetStatics();
+    GameConfig::ResetStatics();
+    AdsBootController::ResetStatics();
 }
 
 }  // namespace game

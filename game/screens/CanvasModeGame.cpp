@@ -60,7 +60,7 @@ void CanvasModeGame::SetModeInit() {
         case 1: OnClickBabyMode(); break;
         case 2: OnClickAdultMode(); break;
         case 3: OnClickNightmareMode(); break;
-        default: break;  // nothing selected; modeGame stays as it is
+        default: DeactivateAllDot(); break;  // nothing selected; modeGame stays as it is
     }
 }
 

@@ -32,3 +32,4 @@ target_link_libraries(nh_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRA
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
 add_library(nh_stb INTERFACE)
 target_include_directories(nh_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(nh_stb INTERFACE stb)

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the engine's rendering state with OpenGL 3.3: mesh renderers as lit
+// primitives seen from the main camera (with the scene's fog), then every shown
+// canvas's images and texts on top. Sprites and textures are drawn as their
+// tint colour; the repository ships no picture files.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace nh {
+
+class World;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the GL context lacks what the renderer needs (one error logged).
+    bool init();
+    void draw(World& world, int width, int height);
+    // Writes the current frame buffer as a PNG.
+    bool saveScreenshot(const std::string& path, int width, int height) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nh

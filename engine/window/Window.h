@@ -1,0 +1,22 @@
+#pragma once
+// The game in a window: SDL2 with an OpenGL 3.3 context, real time, the window's
+// input and OpenAL sound, until the window closes or the game quits.
+#include <string>
+
+namespace nh {
+
+class World;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Night House";
+    int maxFrames = 0;             // stop after this many frames (0: run until closed)
+    std::string screenshotPath;    // with maxFrames: the last frame written as a PNG
+    bool fixedFrameRate = false;   // simulated 60 fps instead of real time (for screenshots)
+};
+
+// Returns the exit status: 0 after a normal close, 1 when no window could be made.
+int runWindow(World& world, const WindowOptions& options);
+
+}  // namespace nh

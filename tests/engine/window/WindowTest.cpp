@@ -1,0 +1,76 @@
+// Draws a small scene in a real window (under a virtual display in CI) and reads
+// the picture back.
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel at(const unsigned char* px, int w, int x, int y) {  // y from the top
+    const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
+    nh::World world;
+    auto& camObj = world.createObject("Camera");
+    camObj.setTag("MainCamera");
+    auto& cam = camObj.addComponent<nh::Camera>();
+    cam.backgroundColor = {0.f, 0.f, 0.f, 1.f};
+    auto& cube = world.createObject("Cube");
+    cube.transform().setPosition({0.f, 0.f, 3.f});
+    auto& renderer = cube.addComponent<nh::MeshRenderer>();
+    auto mat = nh::Material::make("red");
+    mat->color = {1.f, 0.f, 0.f, 1.f};
+    renderer.setSharedMaterial(mat);
+
+    auto& ui = world.createObject("UI");
+    ui.addComponent<nh::Canvas>();
+    auto& box = world.createObject("Box", &ui);
+    auto& img = box.addComponent<nh::Image>();
+    img.color = {0.f, 0.f, 1.f, 1.f};
+    auto& rt = img.rectTransform();
+    rt.anchorMin = rt.anchorMax = {0.f, 1.f};  // top-left corner
+    rt.pivot = {0.f, 1.f};
+    rt.sizeDelta = {100.f, 100.f};
+
+    const auto shot = (std::filesystem::temp_directory_path() / "nh_window_test.png").string();
+    nh::WindowOptions opt;
+    opt.width = 320;
+    opt.height = 180;
+    opt.maxFrames = 3;
+    opt.fixedFrameRate = true;
+    opt.screenshotPath = shot;
+    if (nh::runWindow(world, opt) != 0) GTEST_SKIP() << "no display";
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    ASSERT_EQ(w, 320);
+    const Pixel centre = at(px, w, w / 2, h / 2);
+    EXPECT_GT(centre.r, 40) << "the cube is drawn red in the middle";
+    EXPECT_LT(centre.g, 20);
+    const Pixel corner = at(px, w, 5, 5);
+    EXPECT_GT(corner.b, 200) << "the image covers the top-left corner";
+    const Pixel edge = at(px, w, w - 3, h / 2);
+    EXPECT_LT(edge.r + edge.g + edge.b, 30) << "background elsewhere";
+    stbi_image_free(px);
+    std::remove(shot.c_str());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@ struct Jollock {
     float walkSpeed = 0.f;
     float runSpeed = 0.f;
 
+    constexpr Jollock() = default;
     constexpr Jollock(float w, float r) : walkSpeed(w), runSpeed(r) {}
 };
 

@@ -1,0 +1,116 @@
+// The frame tick at scale: 10,000 components whose per-frame method is called by
+// the routine that Ulti builds, against a plain loop of virtual calls over the same
+// components, and the heap allocations of a steady frame (counted by replacing the
+// global operator new in this file; the aim is none).
+#include "engine/core/World.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "game/core/Ulti.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+class Ticked : public nh::Component {
+public:
+    long long counter = 0;
+    virtual void MyUpdate() { ++counter; }
+    void onStart() override {
+        game::Ulti::StartTick(*this, [this] { MyUpdate(); });
+    }
+};
+
+// The same method, not driven by a tick (for the plain loop).
+class Plain : public nh::Component {
+public:
+    long long counter = 0;
+    virtual void MyUpdate() { ++counter; }
+};
+
+constexpr int kComponents = 10000;
+
+void fill(nh::World& world, int n, bool ticked, std::vector<Plain*>* plain = nullptr) {
+    for (int i = 0; i < n; ++i) {
+        nh::SceneObject& o = world.createObject("Ticker");
+        if (ticked) {
+            o.addComponent<Ticked>();
+        } else {
+            Plain& p = o.addComponent<Plain>();
+            if (plain) plain->push_back(&p);
+        }
+    }
+    world.runFrames(3);  // past the start and the ticks' first steps
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    nh::World world;
+    fill(world, kComponents, false);
+    for (auto _ : state) world.stepFrame();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameTick(benchmark::State& state) {
+    nh::World world;
+    fill(world, kComponents, true);
+    for (auto _ : state) world.stepFrame();
+    state.counters["calls_per_frame"] = benchmark::Counter(kComponents);
+}
+BENCHMARK(BM_FrameTick)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    nh::World world;
+    std::vector<Plain*> plain;
+    fill(world, kComponents, false, &plain);
+    for (auto _ : state) {
+        for (Plain* p : plain) p->MyUpdate();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+// Allocations per steady frame with 10,000 ticking components.
+void BM_FrameTickAllocations(benchmark::State& state) {
+    nh::World world;
+    fill(world, kComponents, true);
+    world.runFrames(10);
+    long long frames = 0;
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        world.stepFrame();
+        ++frames;
+    }
+    const long long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+BENCHMARK(BM_FrameTickAllocations)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+// Every operator new above takes its memory from malloc, so free is the match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

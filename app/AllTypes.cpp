@@ -1,0 +1,19 @@
+#include "app/AllTypes.h"
+
+#include "engine/content/EngineTypes.h"
+#include "engine/content/Registry.h"
+#include "game/GameTypes.h"
+
+namespace nh::content {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry& r = Registry::global();
+    registerEngineTypes(r);
+    game::registerGameTypes(r);
+    r.installActionInvoker();
+}
+
+}  // namespace nh::content

@@ -1,0 +1,43 @@
+#pragma once
+// Values named by text, as scenarios name them:
+//
+//   House/Hall/Door#Door.isOpen       a field of a component (records: "#FirstPersonController.look.speed")
+//   House/Hall/Door#Door.enabled      whether the component is enabled
+//   Player.position                   an object's active, activeInHierarchy, position, localPosition,
+//                                     rotation (Euler degrees), scale, layer, tag or name
+//   static:GameController.playerState a registered static value
+//   $time $realtime $frame $scene $timeScale
+//
+// Object paths are looked up among the loaded scenes ("Scene:Root/Child" names the scene).
+#include "engine/content/Node.h"
+#include "engine/core/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nh {
+class World;
+class SceneObject;
+}  // namespace nh
+
+namespace nh::content {
+
+class Registry;
+
+class ValuePath {
+public:
+    // The value, or nullopt (with the reason) when the path resolves to nothing.
+    static std::optional<Value> read(World& world, const Registry& registry, std::string_view path,
+                                     std::string* error = nullptr);
+    // Sets the value from a document node, read the way a scene file's field is.
+    static bool write(World& world, const Registry& registry, std::string_view path, const Node& value,
+                      std::string& error);
+    // Calls "Path#Component.Operation" with the argument node (null for none).
+    static bool call(World& world, const Registry& registry, std::string_view target, const Node& arg,
+                     std::string& error);
+    // The object of a path, or nullptr.
+    static SceneObject* object(World& world, std::string_view path);
+};
+
+}  // namespace nh::content

@@ -1,5 +1,8 @@
 #include "HouseFixture.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/InputField.h"
 #include "game/interactables/CanvasInteract.h"
@@ -7,6 +10,7 @@
 #include "game/interactables/Door.h"
 #include "game/interactables/KeyController.h"
 #include "game/interactables/KeyPadController.h"
+#include "game/interactables/KeyPadRay.h"
 #include "game/interactables/Keypad.h"
 #include "game/interactables/RandomCode.h"
 #include "game/interactables/RandomCodeInLibrary.h"
@@ -235,6 +239,49 @@ TEST_F(Keypads, ADisplayWithoutADigitsMeshSkipsIt) {
     nh::LogCapture cap;
     display.SetNumber(7);
     EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+TEST_F(Keypads, TheKeyboardRayHighlightsTheKeypadAndOpensItWithE) {
+    pad->transform().setPosition({0.f, 0.f, 3.f});
+    pad->addComponent<nh::BoxCollider>();
+    nh::SceneObject& crate = world.createObject("Crate");
+    crate.transform().setPosition({3.f, 0.f, 0.f});
+    crate.addComponent<nh::BoxCollider>();
+    nh::SceneObject& normal = world.createObject("CrosshairN");
+    nh::SceneObject& high = world.createObject("CrosshairH");
+    nh::SceneObject& eye = world.createObject("Eye");
+    eye.setActive(false);
+    auto& ray = eye.addComponent<KeyPadRay>();
+    ray.crosshairN = &normal;
+    ray.crosshairH = &high;
+    ray.FPSController = fps;
+    eye.setActive(true);
+    auto& input = world.system<nh::Input>();
+    input.setCursorLockState(nh::CursorLockMode::Locked);
+    input.setCursorVisible(false);
+    world.runFor(0.1);
+    EXPECT_FALSE(normal.activeSelf());
+    EXPECT_TRUE(high.activeSelf());
+    EXPECT_EQ(ray.rayCastedObj.get(), pad);
+
+    input.scripted().tapKey("e");
+    world.runFor(0.05);
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_FALSE(fps->enabled());
+    EXPECT_EQ(input.cursorLockState(), nh::CursorLockMode::None);
+    EXPECT_TRUE(input.cursorVisible());
+    ray.DisableUI();
+    ray.EnablePlayer();
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_TRUE(fps->enabled());
+
+    eye.transform().lookAt({3.f, 0.f, 0.f});  // something else: the crosshairs stay
+    world.runFor(0.05);
+    EXPECT_TRUE(high.activeSelf());
+    eye.transform().lookAt({0.f, 5.f, 0.f});  // nothing
+    world.runFor(0.05);
+    EXPECT_TRUE(normal.activeSelf());
+    EXPECT_FALSE(high.activeSelf());
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 // syncTransforms walks that list and sends the world only what changed: the world
 // pose (object pose plus the rotated, scaled centre), the shape (sizes times the
 // object's scale), the layer, the trigger flag and the body kind. It runs before
-// every fixed step and, for queries, at most once per frame otherwise, so queries
-// see objects moved by handlers since the last step (and while the game is paused).
-// A dynamic body is the other way round: after the step its pose is written to its
-// object; only when the object was moved by someone else since is the body placed
-// there (a teleport).
+// every fixed step. Queries therefore see the poses of the last step, as the
+// bodies do; only when no step ran in this frame or the one before (the game is
+// paused) does the first query of a frame sync first. Physics::SyncTransforms
+// syncs at once. A dynamic body goes the other way: after the step its pose is
+// written to its object; only when someone else has moved the object since is the
+// body placed there (a teleport).
 //
 // Trigger delivery. After each step the world's enter and leave events are handed
 // to the components of both objects: those of the trigger's object first, then those
@@ -61,6 +62,7 @@ Collider* PhysicsSystem::colliderOf(ColliderHandle h) const { return static_cast
 
 void PhysicsSystem::onFixedStep(World&, float dt) {
     syncTransforms();
+    steppedFrame_ = world_.time().frameCount();
     physics_.step(dt);
     for (Collider* c : active_) {
         if (c->kind_ == BodyKind::Dynamic) writeBack(*c);
@@ -74,7 +76,10 @@ void PhysicsSystem::syncTransforms() {
 }
 
 void PhysicsSystem::syncIfStale() {
-    if (syncedFrame_ != world_.time().frameCount()) syncTransforms();
+    // While steps run, queries see the poses of the last step; with none in this
+    // frame or the last (time stands still), the first query of a frame syncs.
+    const std::int64_t frame = world_.time().frameCount();
+    if (frame - steppedFrame_ > 1 && syncedFrame_ != frame) syncTransforms();
 }
 
 void PhysicsSystem::refresh(Collider& c) {

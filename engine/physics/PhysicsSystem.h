@@ -1,6 +1,6 @@
 #pragma once
 // The engine system that owns the physics world. At each fixed step it brings the
-// colliders up to date with their objects, steps the world, writes dynamic bodies
+// colliders up to date with their objects (see syncIfStale for queries), steps the world, writes dynamic bodies
 // back to their transforms and delivers trigger enter and leave to the components
 // of both objects. Game code queries through Physics (Physics.h).
 #include "engine/core/EngineSystem.h"
@@ -40,7 +40,8 @@ public:
 
     // Colliders take their objects' poses, sizes, layers and bodies now.
     void syncTransforms();
-    // syncTransforms unless it already ran in this frame (queries call it).
+    // What queries call: syncTransforms once per frame, but only while no fixed
+    // steps run (at time scale 0); otherwise the last step's sync stands.
     void syncIfStale();
 
     // The collider component behind a world collider, or nullptr.
@@ -84,6 +85,7 @@ private:
     std::vector<PendingTrigger> delivering_;
     std::vector<ColliderHandle> overlapScratch_;
     std::int64_t syncedFrame_ = -1;
+    std::int64_t steppedFrame_ = -100;
     bool inDelivery_ = false;
 };
 

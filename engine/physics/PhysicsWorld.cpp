@@ -94,11 +94,46 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
 };
 
+// Whether a sphere overlaps a box, sphere or capsule (other shapes: false). Cheap
+// exact tests, so that a cast starting inside such a shape (a character's own
+// capsule) never reaches Bullet's penetration solver.
+bool sphereOverlaps(const btCollisionObject* o, const btVector3& centre, btScalar r) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btVector3 local = o->getWorldTransform().invXform(centre);
+    const btScalar eps = btScalar(1e-4);
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar R = static_cast<const btSphereShape*>(shape)->getRadius();
+        return local.length2() < (r + R - eps) * (r + R - eps);
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btVector3 closest(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
+                                btClamped(local.z(), -h.z(), h.z()));
+        return (local - closest).length2() < (r - eps) * (r - eps);
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* c = static_cast<const btCapsuleShape*>(shape);
+        const int up = c->getUpAxis();
+        btVector3 onAxis(0, 0, 0);
+        onAxis[up] = btClamped(local[up], -c->getHalfHeight(), c->getHalfHeight());
+        const btScalar R = c->getRadius();
+        return (local - onAxis).length2() < (r + R - eps) * (r + R - eps);
+    }
+    default:
+        return false;
+    }
+}
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     QueryFilter filter;
-    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+    btScalar radius;
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f, btScalar r)
+        : ClosestConvexResultCallback(from, to), filter(f), radius(r) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.accepts(proxy)) return false;
+        return !sphereOverlaps(static_cast<const btCollisionObject*>(proxy->m_clientObject), m_convexFromWorld, radius);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         // Bullet reports a shape that the sweep starts inside at fraction 0, with any normal.
         if (r.m_hitFraction <= kStartInsideFraction) return m_closestHitFraction;
@@ -139,6 +174,21 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Static objects sleep (see rebuildObject); their bounds change only through setPose.
+    world.setForceUpdateAllAabbs(false);
+}
+
+void PhysicsWorld::Impl::wakeBodiesNear(btCollisionObject* o) {
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other->getUserIndex2() & kBitDynamic) other->activate(true);
+            return true;
+        }
+    } wake;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, wake);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -204,6 +254,9 @@ void PhysicsWorld::Impl::rebuildObject(ColliderSlot& s, const btTransform& pose,
     if (s.kind == BodyKind::Static) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
+        // Asleep, Bullet neither refreshes its bounds every step nor pairs it with
+        // sleeping bodies; Bullet never wakes a static object.
+        s.object->setActivationState(ISLAND_SLEEPING);
     } else {
         const float mass = s.kind == BodyKind::Dynamic ? s.mass : 0.f;
         btVector3 inertia(0, 0, 0);
@@ -341,7 +394,11 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
         o->setInterpolationWorldTransform(t);
         o->activate(true);
     }
-    if (s->inWorld) impl_->world.updateSingleAabb(o);
+    if (s->inWorld) {
+        impl_->world.updateSingleAabb(o);
+        // A sleeping body that the moved collider now touches must take part again.
+        if (s->kind != BodyKind::Dynamic) impl_->wakeBodiesNear(o);
+    }
 }
 
 Pose PhysicsWorld::pose(ColliderHandle h) const {
@@ -529,7 +586,8 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float 
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * dist));
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)},
+                     radius);
     impl_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     QueryHit hit;

@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
     void rebuildObject(ColliderSlot& s, const btTransform& pose, int index);
     void refreshBits(ColliderSlot& s);
     void dropPairsOf(ColliderHandle h);  // queues Leave events
+    void wakeBodiesNear(btCollisionObject* o);
     void gatherTriggerPairs();
 
     btCollisionObject* objectOf(ColliderHandle h) const {

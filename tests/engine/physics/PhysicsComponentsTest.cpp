@@ -115,7 +115,7 @@ TEST(PhysicsComponents, RaycastThroughTheFacadeHitsTheObjectsColliderPastUnmaske
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 4.f, LayerMask::of({21}))) << "beyond the ray's length";
 
-    // Moved, rescaled and offset by code in the same frame: the next query sees it.
+    // Moved, rescaled and offset by code: queries see it from the next step on.
     target.transform().setPosition({0, 1, 8});
     target.transform().setLocalScale({1, 1, 2});
     target.getComponent<BoxCollider>()->center = {0, 0, -0.5f};
@@ -130,6 +130,13 @@ TEST(PhysicsComponents, RaycastThroughTheFacadeHitsTheObjectsColliderPastUnmaske
     w.stepFrame();
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 20.f, LayerMask::of({21}))) << "left the layer";
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 20.f, LayerMask::of({4})));
+
+    // While the game is paused no step runs, yet a query sees what was moved.
+    w.time().setTimeScale(0.f);
+    w.runFrames(2);
+    target.transform().setPosition({0, 1, 14});
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 20.f, LayerMask::of({4})));
+    EXPECT_NEAR(hit.distance, 14.f - 1.f - 1.f, 1e-3f);
 }
 
 TEST(PhysicsComponents, DynamicBodyFallsOnTheFloorAndStandsStillAtTimeScaleZero) {

@@ -246,6 +246,20 @@ TEST(PhysicsWorld, DynamicBodyFallsUnderGravityAndComesToRestOnTheFloor) {
     EXPECT_NEAR(glm::length(w.linearVelocity(box)), 0.f, 0.05f);
 }
 
+TEST(PhysicsWorld, ASleepingBodyIsWokenByAColliderMovedOntoIt) {
+    PhysicsWorld w;
+    w.createCollider(boxAt({0, -0.5f, 0}, {10, 0.5f, 10}));
+    ColliderDesc d = boxAt({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    d.body = BodyKind::Dynamic;
+    const ColliderHandle crate = w.createCollider(d);
+    for (int i = 0; i < 250; ++i) w.step(kStep);  // long enough at rest to fall asleep
+    // A door swings into the crate from the side.
+    const ColliderHandle door = w.createCollider(boxAt({-3, 1, 0}, {0.1f, 1, 1}));
+    w.setPose(door, {-0.45f, 1, 0}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 50; ++i) w.step(kStep);
+    EXPECT_GT(w.pose(crate).position.x, 0.1f) << "pushed out of the door";
+}
+
 TEST(PhysicsWorld, ImpulseAtAPointPushesAndTurnsADynamicBodyButNotAKinematicOne) {
     PhysicsWorld w;
     w.setGravity({0, 0, 0});

@@ -1,0 +1,129 @@
+// Ray casts against a level of 300 static boxes: the interaction ray and the
+// clown's sight lines cast a few of these per frame; 1,000 is a generous frame's worth.
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxes = 300;
+constexpr int kRays = 1000;
+constexpr float kRayLength = 20.f;
+
+struct Placement {
+    glm::vec3 position;
+    glm::vec3 half;
+    glm::quat rotation;
+    int layer;
+};
+
+// Boxes on a 60 x 60 m floor: walls, furniture and clutter of varied sizes, every
+// tenth on the interactive layer 21.
+std::vector<Placement> level() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-30.f, 30.f), size(0.2f, 3.f), turn(0.f, 6.2831853f);
+    std::vector<Placement> out;
+    for (int i = 0; i < kBoxes; ++i) {
+        const glm::vec3 half{size(rng) * 0.5f, size(rng) * 0.5f, size(rng) * 0.5f};
+        out.push_back({{pos(rng), half.y, pos(rng)}, half, glm::angleAxis(turn(rng), glm::vec3(0, 1, 0)),
+                       i % 10 == 0 ? 21 : 0});
+    }
+    return out;
+}
+
+struct Ray {
+    glm::vec3 origin, direction;
+};
+
+std::vector<Ray> rays() {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-30.f, 30.f), height(0.2f, 2.f), turn(0.f, 6.2831853f), pitch(-0.3f, 0.3f);
+    std::vector<Ray> out;
+    for (int i = 0; i < kRays; ++i) {
+        const float a = turn(rng), p = pitch(rng);
+        out.push_back({{pos(rng), height(rng), pos(rng)}, {std::cos(a) * std::cos(p), std::sin(p), std::sin(a) * std::cos(p)}});
+    }
+    return out;
+}
+
+void BM_Raycast1000AgainstBoxes(benchmark::State& state) {
+    nh::PhysicsWorld world;
+    for (const Placement& b : level()) {
+        nh::ColliderDesc d;
+        d.shape = nh::ShapeDesc::box(b.half);
+        d.position = b.position;
+        d.rotation = b.rotation;
+        d.layer = b.layer;
+        world.createCollider(d);
+    }
+    const std::vector<Ray> rs = rays();
+    const nh::LayerMask mask = state.range(0) ? nh::LayerMask::of({21}) : nh::LayerMask::everything();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Ray& r : rs) hits += world.raycast(r.origin, r.direction, kRayLength, mask).has_value();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit_share"] = double(hits) / double(state.iterations() * kRays);
+    state.counters["per_ray_us"] =
+        benchmark::Counter(double(kRays), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_Raycast1000AgainstBoxes)->Arg(0)->Arg(1)->ArgName("interactive_only")->Unit(benchmark::kMicrosecond);
+
+// The same through the components and the query facade that game code uses.
+void BM_Raycast1000ThroughTheFacade(benchmark::State& state) {
+    nh::World world;
+    for (const Placement& b : level()) {
+        nh::SceneObject& o = world.createObject("Box");
+        o.transform().setPositionAndRotation(b.position, b.rotation);
+        o.setLayer(b.layer);
+        o.addComponent<nh::BoxCollider>().size = b.half * 2.f;
+    }
+    world.stepFrame();
+    const std::vector<Ray> rs = rays();
+    int hits = 0;
+    nh::RaycastHit hit;
+    for (auto _ : state) {
+        for (const Ray& r : rs) hits += nh::Physics::Raycast(r.origin, r.direction, hit, kRayLength);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["per_ray_us"] =
+        benchmark::Counter(double(kRays), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_Raycast1000ThroughTheFacade)->Unit(benchmark::kMicrosecond);
+
+// The first-person ground probe: a sphere of the capsule's radius cast down from
+// the capsule's centre, which lies inside the player's own capsule.
+void BM_SphereCastToTheGround(benchmark::State& state) {
+    nh::PhysicsWorld world;
+    nh::ColliderDesc floor;
+    floor.shape = nh::ShapeDesc::box({32, 0.5f, 32});
+    floor.position = {0, -0.5f, 0};
+    world.createCollider(floor);
+    nh::ColliderDesc player;
+    player.shape = nh::ShapeDesc::capsule(0.5f, 2.f);
+    player.position = {0, 1.08f, 0};
+    player.body = nh::BodyKind::Kinematic;
+    world.createCollider(player);
+    int hits = 0;
+    for (auto _ : state) {
+        hits += world.sphereCast({0, 1.08f, 0}, 0.5f, {0, -1, 0}, 1.f, nh::LayerMask::everything(),
+                                 nh::QueryTriggers::Ignore)
+                    .has_value();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit_share"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_SphereCastToTheGround)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -104,12 +104,14 @@ TEST_F(Death, TheFallTipsOverFromWhereThePlayerFacesWithoutASnap) {
     const glm::vec3 ahead = p.root->transform().forward() * 20.f;
     clown->transform().setLocalPosition(p.root->transform().position() + ahead);  // straight ahead: nothing to turn
     die->OnDie();
-    world.runFor(blood->a + blood->b + blood->c + 0.02);
-    for (int i = 0; i < 70; ++i) {
+    // From the catch to the end of the fall the view never jumps: the fall takes
+    // about 80 degrees over 60 frames.
+    int frames = 0;
+    while (!die->isDead.value() && frames < 200) {
         const glm::quat before = p.root->transform().localRotation();
         world.stepFrame();
-        const float step = nh::math::angleBetween(before, p.root->transform().localRotation());
-        EXPECT_LT(step, 3.f) << i;  // about 80 degrees over 60 frames: never a jump
+        ++frames;
+        EXPECT_LT(nh::math::angleBetween(before, p.root->transform().localRotation()), 3.f) << frames;
     }
     EXPECT_TRUE(die->isDead.value());
     const glm::quat end = nh::math::fromEuler(die->ToRotation);

@@ -1,0 +1,37 @@
+#include "ScenarioTestTypes.h"
+
+#include "app/AllTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/FixedJoystick.h"
+
+namespace scenario_test {
+
+void Counter::onStart() { mode = nh::prefs().getInt("mode", -1); }
+
+void Counter::onUpdate() {
+    auto& in = world().system<nh::Input>();
+    if (in.getKeyDown("e")) ++keyPresses;
+    if (auto* j = world().findFirst<nh::FixedJoystick>()) stick = j->direction();
+}
+
+void Counter::Say(const std::string& text) { nh::log::info("Counter says {}", text); }
+
+void registerScenarioTestTypes() {
+    nh::content::registerAllTypes();
+    nh::content::Registry::global()
+        .component<Counter>("Counter")
+        .field("count", &Counter::count)
+        .field("keyPresses", &Counter::keyPresses, nh::content::FieldFlags::RuntimeOnly)
+        .field("mode", &Counter::mode, nh::content::FieldFlags::RuntimeOnly)
+        .field("stick", &Counter::stick, nh::content::FieldFlags::RuntimeOnly)
+        .field("lives", &Counter::lives)
+        .method("Add", &Counter::Add)
+        .method("Say", &Counter::Say)
+        .method("Hurt", &Counter::Hurt)
+        .staticField("total", &Counter::total);
+}
+
+}  // namespace scenario_test

@@ -1,0 +1,28 @@
+#pragma once
+// A small component for driving scenarios: it counts, reads input and the stored
+// preferences, and says things in the log.
+#include "engine/content/Registry.h"
+#include "engine/core/Component.h"
+#include "engine/reactive/Observable.h"
+
+namespace scenario_test {
+
+struct Counter : nh::Component {
+    int count = 0;
+    int keyPresses = 0;
+    int mode = -1;
+    glm::vec2 stick{0.f};
+    nh::Observable<int> lives{3};
+    static inline int total = 0;
+
+    void onStart() override;
+    void onUpdate() override;
+    void Add(int n) { count += n; total += n; }
+    void Say(const std::string& text);
+    void Hurt() { lives.setValue(lives.value() - 1); }
+};
+
+// Registers Counter with the global registry (again: registering replaces).
+void registerScenarioTestTypes();
+
+}  // namespace scenario_test

@@ -49,9 +49,10 @@ nh::Routine LoadScene::LoadNewScene(std::string name) {
     if (nh::SceneObject* anim = tweenAnimation.get()) anim->setActive(true);
     async = world().system<SceneFlow>().LoadSceneAsync(name, SceneFlow::Mode::Single);
     auto op = async;
-    while (!op->isDone) {
-        if (nh::Image* bar = loadingbar.get()) bar->setFillAmount(BarFill(op->progress));
-        if (nh::Text* t = loadingText.get()) t->setText(ProgressText(op->progress));
+    while (!op->done()) {
+        float progress = op->currentProgress();
+        if (nh::Image* bar = loadingbar.get()) bar->setFillAmount(BarFill(progress));
+        if (nh::Text* t = loadingText.get()) t->setText(ProgressText(progress));
         co_yield nh::Wait::frame();
     }
 }

@@ -1,5 +1,7 @@
 #include "game/screens/SceneFlow.h"
 
+#include "engine/content/Registry.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -9,6 +11,11 @@ namespace game {
 
 SceneFlow& SceneFlow::get() { return nh::world().system<SceneFlow>(); }
 
+nh::content::SceneLoader& SceneFlow::engineLoader() {
+    auto& loader = nh::content::SceneLoader::of(*world_);
+    return loader;
+}
+
 void SceneFlow::record(Kind kind, const std::string& name, Mode mode) {
     requests_.push_back({kind, name, mode, world_->time().frameCount()});
 }
@@ -16,6 +23,11 @@ void SceneFlow::record(Kind kind, const std::string& name, Mode mode) {
 void SceneFlow::LoadScene(const std::string& name, Mode mode) {
     nh::log::info("Load scene: {}", name);
     record(Kind::Load, name, mode);
+    if (!builder_) {
+        engineLoader().loadScene(name, mode == Mode::Single ? nh::content::LoadMode::Single
+                                                            : nh::content::LoadMode::Additive);
+        return;
+    }
     Operation op{name, mode};
     perform(op);
 }
@@ -24,6 +36,11 @@ SceneFlow::OperationPtr SceneFlow::LoadSceneAsync(const std::string& name, Mode 
     nh::log::info("Load scene: {}", name);
     record(Kind::LoadAsync, name, mode);
     auto op = std::make_shared<Operation>(Operation{name, mode});
+    if (!builder_) {
+        op->engine = engineLoader().loadSceneAsync(name, mode == Mode::Single ? nh::content::LoadMode::Single
+                                                                              : nh::content::LoadMode::Additive);
+        return op;
+    }
     pending_.push_back(op);
     return op;
 }
@@ -32,6 +49,10 @@ SceneFlow::OperationPtr SceneFlow::UnloadSceneAsync(const std::string& name) {
     nh::log::info("Unload scene: {}", name);
     record(Kind::UnloadAsync, name, Mode::Single);
     auto op = std::make_shared<Operation>(Operation{name, Mode::Single, true});
+    if (!builder_) {
+        op->engine = engineLoader().unloadSceneAsync(name);
+        return op;
+    }
     nh::Scene* scene = world_->findScene(name);
     if (!scene || scene->isUnloading()) {
         nh::log::warn("Unload scene: no loaded scene named {}", name);
@@ -47,6 +68,7 @@ SceneFlow::OperationPtr SceneFlow::UnloadSceneAsync(const std::string& name) {
 
 bool SceneFlow::SetActiveScene(const std::string& name) {
     record(Kind::SetActive, name, Mode::Single);
+    if (!builder_) return engineLoader().setActiveScene(name);
     nh::Scene* scene = world_->findScene(name);
     if (!scene) {
         nh::log::warn("Set active scene: no loaded scene named {}", name);

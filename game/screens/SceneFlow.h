@@ -1,14 +1,15 @@
 #pragma once
 // The game's door to scene changes: loads by name (single or additive, at once or
-// asynchronously with a progress), unloads, and the active scene. Scenes are built
-// by a builder installed by the app or a test (name -> filled scene); without one,
-// a loaded scene is an empty scene of that name. Every request is written to the
-// log ("Load scene: <name>") and kept in requests() so that flows can be checked.
+// asynchronously with a progress), unloads, and the active scene. Every request is
+// written to the log ("Load scene: <name>") and kept in requests() so that flows
+// can be checked.
 //
-// An asynchronous load reports progress 0..0.9 while it loads and 1 when done;
-// by default it completes in the next frame's scene-activation phase. With
-// holdAsync set, operations stay pending until a test sets their progress or
-// calls finish().
+// The engine's scene loader (the build's scene list) does the work, unless a
+// builder is installed (tests): then a load makes a scene of that name and hands
+// it to the builder to fill, and an asynchronous load completes in the next
+// frame's scene-activation phase, or, with holdAsync set, when a test sets its
+// progress and calls finish().
+#include "engine/content/SceneOperation.h"
 #include "engine/core/EngineSystem.h"
 
 #include <functional>
@@ -20,6 +21,10 @@ namespace nh {
 class World;
 class Scene;
 }  // namespace nh
+
+namespace nh::content {
+class SceneLoader;
+}
 
 namespace game {
 
@@ -34,6 +39,9 @@ public:
         bool unload = false;
         float progress = 0.f;
         bool isDone = false;
+        std::shared_ptr<nh::content::SceneOperation> engine;  // the engine's, when it loads
+        float currentProgress() const { return engine ? engine->progress() : progress; }
+        bool done() const { return engine ? engine->isDone() : isDone; }
     };
     using OperationPtr = std::shared_ptr<Operation>;
     using Builder = std::function<void(nh::World& world, nh::Scene& scene)>;
@@ -51,6 +59,10 @@ public:
     static SceneFlow& get();
 
     void setBuilder(Builder builder) { builder_ = std::move(builder); }
+    // A builder that leaves every scene empty (tests that only follow the flow).
+    void useEmptyScenes() {
+        builder_ = [](nh::World&, nh::Scene&) {};
+    }
 
     void LoadScene(const std::string& name, Mode mode = Mode::Single);
     OperationPtr LoadSceneAsync(const std::string& name, Mode mode = Mode::Single);
@@ -70,6 +82,7 @@ public:
     void onSceneActivation(nh::World& world) override;
 
 private:
+    nh::content::SceneLoader& engineLoader();
     void record(Kind kind, const std::string& name, Mode mode);
     void perform(Operation& op);
 

@@ -40,6 +40,7 @@ struct EndScreen : ::testing::Test {
     nh::Text* lives = nullptr;
 
     void build(float fadeTime) {
+        world.system<SceneFlow>().useEmptyScenes();
         auto& player = world.createObject("Player");
         player.transform().setPosition({1.f, 0.f, 2.f});
         die = &player.addComponent<game::PlayerDie>();

@@ -37,6 +37,7 @@ TEST(LoadScene, ProgressTextIsFullAtNinetyPercentAndNeverMore) {
 TEST(LoadScene, TheRoutineShowsTheEnginesProgressEachFrameUntilTheLoadIsDone) {
     nh::World world;
     auto& flow = world.system<SceneFlow>();
+    flow.useEmptyScenes();
     flow.holdAsync = true;
     world.time().setTimeScale(0.f);  // entered from a paused game
     auto& obj = world.createObject("Loading");
@@ -236,6 +237,7 @@ TEST_F(DialogOverLevel, ASpeakerWithoutPortraitKeepsThePortraitAndWarns) {
 
 TEST(CanvasDialog, ASceneOfItsOwnLoadsTheNextSceneAfterItsFadeAndAWait) {
     nh::World world;
+    world.system<SceneFlow>().useEmptyScenes();
     auto& root = world.createObject("Dialog");
     root.setActive(false);
     auto& d = root.addComponent<game::CanvasDialog>();

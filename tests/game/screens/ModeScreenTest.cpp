@@ -29,7 +29,10 @@ struct ModeScreen : ::testing::Test {
     std::vector<nh::Image*> dots;
     nh::Image* panel = nullptr;
 
-    void SetUp() override { game::StaticIndexOfJollock::ResetStatics(); }
+    void SetUp() override {
+        game::StaticIndexOfJollock::ResetStatics();
+        world.system<SceneFlow>().useEmptyScenes();
+    }
     void TearDown() override { game::StaticIndexOfJollock::ResetStatics(); }
 
     void open() {

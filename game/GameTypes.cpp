@@ -3,9 +3,13 @@
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AudioManager_Fuse.h"
 #include "game/audio_fx/GameMaster.h"
+#include "game/core/GameController.h"
+#include "game/core/StaticIndexOfJollock.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/monetization/AdsBootController.h"
 #include "game/monetization/GameConfig.h"
+#include "game/player/HidingObject.h"
+#include "game/player/MouseLook.h"
 #include "game/screens/TextMessageControl.h"
 
 namespace game {
@@ -33,6 +37,10 @@ void ResetAllStatics() {
     GameMaster::ResetStatics();
     GameConfig::ResetStatics();
     AdsBootController::ResetStatics();
+    GameController::ResetStatics();
+    HidingObject::ResetStatics();
+    StaticIndexOfJollock::ResetStatics();
+    MouseLook::ResetStatics();
 }
 
 }  // namespace game

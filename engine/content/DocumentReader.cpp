@@ -64,7 +64,7 @@ struct Converter {
                                     ", counting alias expansions)"};
                 out.map.reserve(y.size());
                 for (auto it = y.begin(); it != y.end(); ++it) {
-                    const YAML::Node& k = it->first;
+                    const YAML::Node k = it->first;  // a copy: `it->` yields a temporary
                     if (!k.IsScalar()) {
                         const YAML::Mark km = k.Mark();
                         throw Limit{km.line + 1, km.column + 1, "a map key must be plain text"};

@@ -65,6 +65,8 @@ void CountdownShowAds::startJob(nh::Routine routine) {
     job->onPaused([] { nh::log::info("Job Paused"); });
     job->onResumed([] { nh::log::info("Job Resumed"); });
     job->start(object());
+    // Started during a pause (a scene entered while paused): held like the others until the resume.
+    if (GameController::isPaused.value()) job->pause();
     world().system<nh::JobManager>().add(std::move(job));
 }
 

@@ -150,6 +150,19 @@ TEST_F(Ads, APauseWithinAPeriodDoesNotStretchIt) {
     expectTimes(requests, {180.0}, "the real-time wait ran on during the pause");
 }
 
+TEST_F(Ads, ACountdownThatStartsDuringAPauseWaitsForTheResume) {
+    StaticIndexOfJollock::modeGame = 0;
+    pause();
+    buildLevel();
+    nh::LogCapture cap;
+    world.runFor(200.0);
+    EXPECT_EQ(cap.count("Job Paused"), 2);
+    EXPECT_TRUE(requests.empty());
+    resume();
+    world.runFor(181.0);
+    expectTimes(requests, {380.0}, "its first period begins at the resume");
+}
+
 TEST_F(Ads, InTheOtherModesNothingIsEverAskedForThoughPausesStillReachTheJobManager) {
     for (int mode : {1, 2, 3}) {
         resetStatics();

@@ -16,7 +16,6 @@
 #include <random>
 
 namespace {
-bool kGroundCast = true;
 
 // Walks in a slow circle like the first-person player: stick to the ground,
 // gravity in the air, the move projected on the ground found by a sphere cast.
@@ -30,7 +29,7 @@ public:
         angle += 0.4f * dt;
         glm::vec3 dir{std::cos(angle), 0.f, std::sin(angle)};
         nh::RaycastHit ground;
-        if (kGroundCast && nh::Physics::SphereCast(transform().position(), cc->radius, {0, -1, 0}, ground, cc->height / 2.f,
+        if (nh::Physics::SphereCast(transform().position(), cc->radius, {0, -1, 0}, ground, cc->height / 2.f,
                                     nh::LayerMask::everything(), nh::QueryTriggers::Ignore)) {
             dir = glm::normalize(dir - ground.normal * glm::dot(dir, ground.normal));
         }
@@ -100,12 +99,11 @@ struct Level {
 };
 
 void BM_LevelFrame(benchmark::State& state) {
-    kGroundCast = state.range(0) != 0;
     Level level;
     for (auto _ : state) level.world.stepFrame();
     state.counters["fixed_steps_per_frame"] = 50.0 / 60.0;  // 0.02 s steps in 1/60 s frames
 }
-BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 // Bringing the level's 310 colliders up to date with their objects, which every
 // fixed step does (and the first query of a frame without one).

@@ -57,6 +57,7 @@ void BehaviourTreeOwner::endInstance() {
 void BehaviourTreeOwner::rebuild() {
     needsBuild_ = false;
     instance_.reset();
+    builtFrom_ = tree.get();
     if (!tree) return;
     // Errors are logged by create(); the object then runs no tree until SetTree.
     instance_ = bt::TreeInstance::create(tree, board_, &object());
@@ -64,7 +65,9 @@ void BehaviourTreeOwner::rebuild() {
 }
 
 void BehaviourTreeOwner::tickTree(float deltaTime) {
-    if (needsBuild_) rebuild();
+    // A tree assigned to the field directly (a scenario's set) is taken up like SetTree.
+    if (!needsBuild_ && tree.get() != builtFrom_) endInstance();
+    if (needsBuild_ || tree.get() != builtFrom_) rebuild();
     if (!instance_) return;
     ticking_ = true;
     instance_->tick(deltaTime);

@@ -23,8 +23,8 @@ namespace nh {
 class BehaviourTreeOwner : public Component {
 public:
     // Scene-set.
-    bt::TreeAssetPtr tree;                     // the tree it runs; none: nothing runs
-    BlackboardSettings variables;              // copied into the blackboard when the object is created
+    bt::TreeAssetPtr tree;         // the tree it runs; none: nothing runs. Assigned later, it is taken up at the next tick
+    BlackboardSettings variables;  // copied into the blackboard when the object is created (later: setVariable)
 
     // Replaces the tree (null stops it): the running tasks of the old one end now,
     // the new one starts from its root at the next tick; the blackboard stays.
@@ -57,6 +57,7 @@ private:
 
     bt::Blackboard board_;  // before instance_: the instance refers to it
     std::unique_ptr<bt::TreeInstance> instance_;
+    const bt::TreeAsset* builtFrom_ = nullptr;  // the tree the instance was made from
     bt::TreeAssetPtr pendingTree_;
     bool hasPendingTree_ = false;
     bool needsBuild_ = true;

@@ -114,6 +114,14 @@ TEST_F(OwnerFixture, SetTreeEndsTheOldTreeRestartsWithTheNewOneAndKeepsTheBlackb
     EXPECT_EQ(owner.instance(), nullptr);
 }
 
+TEST_F(OwnerFixture, ATreeAssignedToTheFieldLaterIsTakenUpAtTheNextTick) {
+    auto& owner = clown(tree("root: {type: Probe, id: old, script: R}"));
+    world.stepFrame();
+    owner.tree = tree("root: {type: Mark, id: new}");  // as a scenario's set does
+    world.stepFrame();
+    EXPECT_EQ(joined(events()), "old+ old! new");
+}
+
 TEST_F(OwnerFixture, SetTreeFromInsideItsOwnTickTakesEffectWhenTheTickEnds) {
     SwapTree::next = tree("root: {type: Mark, id: next}");
     clown(tree("root: {type: SwapTree, id: swap}"));

@@ -1,5 +1,6 @@
 #include "PlayerRig.h"
 
+#include "game/player/JoyStickHelper.h"
 #include "game/player/PlayerHide.h"
 #include "game/player/PlayerSettingLayer.h"
 #include "game/player/PlayerSettingMode.h"
@@ -114,11 +115,14 @@ TEST_F(Hiding, APlaceThePlayerNeverEnteredKeepsItsCameraOff) {
 
 TEST_F(Hiding, ControlsAreOffWhileHidingAndAHeldDragDoesNotTurnThePlayerAfterwards) {
     auto& field = *world.findFirst<game::FixedTouchField>();
+    p.root->addComponent<game::JoyStickHelper>();
     auto& in = world.system<nh::Input>().scripted();
     in.beginTouch(3, {900.f, 300.f});
     in.moveTouch(3, {920.f, 300.f}, 1);
+    in.beginTouch(5, {150.f, 200.f});  // a finger holds the stick forward too
     world.runFrames(2);
     EXPECT_EQ(field.TouchDist, glm::vec2(20.f, 0.f));
+    EXPECT_NEAR(p.fpc->RunAxis.y, 0.5f, 1e-4f);
 
     walkInto(wardrobe);
     gc->SwichState();
@@ -128,9 +132,11 @@ TEST_F(Hiding, ControlsAreOffWhileHidingAndAHeldDragDoesNotTurnThePlayerAfterwar
     gc->SwichState();
     in.moveTouch(3, {1000.f, 300.f});
     world.runFrames(3);
-    // The finger never let go, but the press ended with the hiding.
+    // The fingers never let go, but their presses ended with the hiding.
     EXPECT_FALSE(field.Pressed);
     EXPECT_EQ(field.TouchDist, glm::vec2(0.f));
+    EXPECT_EQ(p.fpc->m_MouseLook.LookMouse, glm::vec2(0.f));
+    EXPECT_EQ(p.fpc->RunAxis, glm::vec2(0.f));
 }
 
 TEST_F(Hiding, ListenersStartingWhileHidingActOnItAtOnce) {

@@ -7,6 +7,7 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Rotations.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/JoyStickHelper.h"
@@ -184,6 +185,44 @@ TEST_F(Movement, WalkingIntoABodyPushesItWithATenthOfTheVelocity) {
     p.fpc->RunAxis = {1.f, 0.f};
     world.runFor(1.0);
     EXPECT_NEAR(wall.transform().position().x, 3.f, 1e-4f);  // a kinematic body is not pushed
+}
+
+TEST_F(Movement, APushIsATenthOfTheControllersVelocityAtTheContactUnlessOnlyStandingOnIt) {
+    world.runFor(0.5);
+    p.fpc->RunAxis = {0.f, 1.f};
+    world.runFor(0.5);
+    const glm::vec3 v = p.controller->velocity();
+    ASSERT_GT(v.z, 1.f);
+    struct Case {
+        nh::CollisionFlags lastMove;
+        bool kinematic;
+        bool pushed;
+    };
+    int n = 0;
+    for (const Case& c : {Case{nh::CollisionFlags::Sides, false, true},
+                          Case{nh::CollisionFlags::Below | nh::CollisionFlags::Sides, false, true},
+                          Case{nh::CollisionFlags::Below, false, false}, Case{nh::CollisionFlags::Sides, true, false}}) {
+        auto& crate = world.createObject("Crate" + std::to_string(n));
+        crate.transform().setLocalPosition({10.f + 3.f * float(n++), 5.f, 10.f});
+        auto& box = crate.addComponent<nh::BoxCollider>();
+        auto& body = crate.addComponent<nh::Rigidbody>();
+        body.mass = 2.f;
+        body.isKinematic = c.kinematic;
+        nh::Physics::SyncTransforms();
+        const glm::vec3 before = body.velocity();
+        nh::ControllerHit hit;
+        hit.controller = p.controller;
+        hit.collider = &box;
+        hit.object = &crate;
+        hit.point = crate.transform().position();
+        p.fpc->m_CollisionFlags = c.lastMove;
+        p.fpc->onControllerHit(hit);
+        const glm::vec3 change = body.velocity() - before;
+        if (c.pushed)
+            EXPECT_LT(glm::length(change - p.controller->velocity() * 0.1f / 2.f), 1e-3f) << n;
+        else
+            EXPECT_LT(glm::length(change), 1e-6f) << n;
+    }
 }
 
 TEST_F(Movement, TheFieldOfViewKicksUpWhenRunningStartsAndBackWhenItStops) {

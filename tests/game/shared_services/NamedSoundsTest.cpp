@@ -166,3 +166,22 @@ TEST_F(NamedSounds, PlayNamedWithoutAManagerWarnsOnce) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(NamedSoundsInAScene, AManagerKeptAcrossLoadsDoesNotHoldUpTheNextObjectsOfItsScene) {
+    AudioManager_Fuse::ResetStatics();
+    nh::World world;
+    nh::Scene& level = world.createScene("Level", {}, /*live=*/false);
+    world.createObject("Sounds", nullptr, &level).addComponent<AudioManager_Fuse>();
+    nh::SceneObject& next = world.createObject("Next", nullptr, &level);
+    auto& probe = next.addComponent<AudioManager_Fuse>();  // any component that records its creation
+    world.activateScene(level);
+    EXPECT_TRUE(probe.created()) << "the root after the kept one is created too";
+    EXPECT_EQ(AudioManager_Fuse::instance.get(), world.findObjectByName("Sounds")->getComponent<AudioManager_Fuse>());
+    AudioManager_Fuse::ResetStatics();
+}
+
+}  // namespace
+}  // namespace game

@@ -27,7 +27,9 @@ void LoopSound::PlaySoundLoop() {
     // CancelSound, playing on until the object goes.
     loopSound.dispose();
     loopSound = world().system<nh::IntervalStreams>().everySecond(this, [this](std::int64_t) {
-        if (nh::AudioSource* src = audioSource.get()) src->PlayOneShot(audioClip);
+        // A source that is off plays nothing anyway; asking would warn once a second.
+        nh::AudioSource* src = audioSource.get();
+        if (src && src->isActiveAndEnabled()) src->PlayOneShot(audioClip);
     });
 }
 

@@ -9,6 +9,7 @@
 #pragma GCC diagnostic pop
 
 #include <fstream>
+#include <unordered_set>
 #include <sstream>
 #include <system_error>
 
@@ -63,6 +64,7 @@ struct Converter {
                                 "too many nodes (more than " + std::to_string(limits.maxNodes) +
                                     ", counting alias expansions)"};
                 out.map.reserve(y.size());
+                std::unordered_set<std::string> keys;
                 for (auto it = y.begin(); it != y.end(); ++it) {
                     const YAML::Node k = it->first;  // a copy: `it->` yields a temporary
                     if (!k.IsScalar()) {
@@ -70,12 +72,12 @@ struct Converter {
                         throw Limit{km.line + 1, km.column + 1, "a map key must be plain text"};
                     }
                     ++nodes;
-                    for (auto& [existing, v] : out.map)
-                        if (existing == k.Scalar()) {
-                            const YAML::Mark km = k.Mark();
-                            throw Limit{km.line + 1, km.column + 1, "duplicate key '" + k.Scalar() + "'"};
-                        }
-                    out.map.emplace_back(k.Scalar(), Node{});
+                    if (keys.count(k.Scalar())) {
+                        const YAML::Mark km = k.Mark();
+                        throw Limit{km.line + 1, km.column + 1, "duplicate key '" + k.Scalar() + "'"};
+                    }
+                    out.map.push_back(MapEntry{k.Scalar(), Node{}});
+                    keys.insert(k.Scalar());
                     convert(it->second, out.map.back().second, depth + 1);
                 }
                 break;

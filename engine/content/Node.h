@@ -10,6 +10,8 @@
 
 namespace nh::content {
 
+struct MapEntry;
+
 struct Node {
     enum class Kind { Null, Scalar, List, Map };
 
@@ -17,7 +19,7 @@ struct Node {
     std::string scalar;                               // text of a scalar
     bool quoted = false;                              // the scalar was written in quotes (always text)
     std::vector<Node> items;                          // list items
-    std::vector<std::pair<std::string, Node>> map;    // map entries in file order
+    std::vector<MapEntry> map;                        // map entries in file order
     int line = 0;                                     // 1-based; 0 when unknown
     int column = 0;
 
@@ -26,13 +28,26 @@ struct Node {
     bool isList() const { return kind == Kind::List; }
     bool isMap() const { return kind == Kind::Map; }
     // The entry of a map with this key, or nullptr.
-    const Node* get(std::string_view key) const {
-        if (kind != Kind::Map) return nullptr;
-        for (auto& [k, v] : map)
-            if (k == key) return &v;
-        return nullptr;
-    }
-    std::size_t size() const { return kind == Kind::List ? items.size() : kind == Kind::Map ? map.size() : 0; }
+    const Node* get(std::string_view key) const;
+    std::size_t size() const;
 };
+
+// A key and its value (named like a pair's members, so `auto& [key, value]` reads them).
+struct MapEntry {
+    std::string first;
+    Node second;
+};
+
+// Out of the class body: the entries need Node complete.
+inline const Node* Node::get(std::string_view key) const {
+    if (kind != Kind::Map) return nullptr;
+    for (auto& entry : map)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+
+inline std::size_t Node::size() const {
+    return kind == Kind::List ? items.size() : kind == Kind::Map ? map.size() : 0;
+}
 
 }  // namespace nh::content

@@ -129,14 +129,19 @@ void SceneObject::attach(std::unique_ptr<Component> c, unsigned mask, const std:
 }
 
 void SceneObject::refreshActive(bool parentActive) {
+    std::vector<SceneObject*> changed;
+    collectActiveChanges(parentActive, changed);
+    world_->runActiveChanges(changed);
+}
+
+void SceneObject::collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = activeSelf_ && parentActive && !(destroying_ && !activeInHierarchy_);
     if (now == activeInHierarchy_) return;
+    // The whole subtree takes its new state before any handler runs, so a handler
+    // that looks for components below (or later in the scene) finds them.
     activeInHierarchy_ = now;
-    if (now)
-        world_->objectBecameActive(*this);
-    else
-        world_->objectBecameInactive(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+    changed.push_back(this);
+    for (SceneObject* c : children_) c->collectActiveChanges(now, changed);
 }
 
 }  // namespace nh

@@ -117,6 +117,7 @@ private:
 
     void attach(std::unique_ptr<Component> c, unsigned mask, const std::type_info& type);
     void refreshActive(bool parentActive);
+    void collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
 
     World* world_;
     Scene* scene_;

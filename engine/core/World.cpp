@@ -78,7 +78,9 @@ void World::activateScene(Scene& scene) {
     if (scene.live_) return;
     scene.live_ = true;
     if (!activeScene_ || activeScene_->persistent_) activeScene_ = &scene;
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->refreshActive(true);
+    std::vector<SceneObject*> changed;
+    for (SceneObject* root : scene.roots_) root->collectActiveChanges(true, changed);
+    runActiveChanges(changed);
 }
 
 void World::unloadScene(Scene& scene) {
@@ -235,6 +237,20 @@ void World::componentAttached(Component& c) {
     c.created_ = true;
     guarded("onCreate", [&] { c.onCreate(); });
     if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_ && !c.destroying_) enableComponent(c);
+}
+
+void World::runActiveChanges(const std::vector<SceneObject*>& changed) {
+    // Handlers may destroy, deactivate or activate objects of the list: each object
+    // gets the calls of the state it is in when its turn comes, once.
+    std::vector<Ref<SceneObject>> refs(changed.begin(), changed.end());
+    for (auto& r : refs) {
+        SceneObject* o = r.get();
+        if (!o) continue;
+        if (o->activeInHierarchy_)
+            objectBecameActive(*o);
+        else
+            objectBecameInactive(*o);
+    }
 }
 
 void World::objectBecameActive(SceneObject& o) {

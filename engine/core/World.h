@@ -146,6 +146,7 @@ private:
 
     void registerObject(std::unique_ptr<SceneObject> obj);
     void objectBecameActive(SceneObject& obj);
+    void runActiveChanges(const std::vector<SceneObject*>& changed);
     void objectBecameInactive(SceneObject& obj);
     void componentAttached(Component& c);
     void enableComponent(Component& c);

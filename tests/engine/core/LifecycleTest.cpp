@@ -173,3 +173,35 @@ TEST(World, TransformKeepsWorldPoseWhenReparented) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Finder : nh::Component {
+    bool foundLater = false, foundChild = false;
+    void onCreate() override {
+        foundLater = world().findFirst<Quiet>() != nullptr;
+        foundChild = object().getComponentInChildren<Probe>() != nullptr;
+    }
+};
+
+TEST(Activation, HandlersSeeTheWholeSceneAndSubtreeAlreadyActive) {
+    nh::World world;
+    auto& scene = world.createScene("Level", "", false);
+    auto& a = world.createObject("A", nullptr, &scene);
+    auto& finder = a.addComponent<Finder>();
+    world.createObject("Child", &a).addComponent<Probe>("c");
+    world.createObject("B", nullptr, &scene).addComponent<Quiet>();
+    world.activateScene(scene);
+    EXPECT_TRUE(finder.foundLater);
+    EXPECT_TRUE(finder.foundChild);
+
+    // The same holds when an inactive subtree is activated.
+    auto& p = world.createObject("P");
+    p.setActive(false);
+    auto& f2 = p.addComponent<Finder>();
+    world.createObject("Child", &p).addComponent<Probe>("d");
+    p.setActive(true);
+    EXPECT_TRUE(f2.foundChild);
+}
+
+}  // namespace

@@ -12,18 +12,18 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Analytics : ::testing::Test {
-    Analytics() {
+struct PlayTimeAndReports : ::testing::Test {
+    PlayTimeAndReports() {
         GameController::ResetStatics();
         level = &world.createScene("level");
     }
-    ~Analytics() override { GameController::ResetStatics(); }
+    ~PlayTimeAndReports() override { GameController::ResetStatics(); }
 
     nh::World world;
     nh::Scene* level = nullptr;
 };
 
-TEST_F(Analytics, ThePlayTimeLineComesEveryFiveMinutesOfRealTimeAlsoWhilePaused) {
+TEST_F(PlayTimeAndReports, ThePlayTimeLineComesEveryFiveMinutesOfRealTimeAlsoWhilePaused) {
     auto& am = world.createObject("Analytics").addComponent<AnalyticsManager>();
     nh::LogCapture cap;
     world.stepFrame();  // it starts; its first second begins now
@@ -41,7 +41,7 @@ TEST_F(Analytics, ThePlayTimeLineComesEveryFiveMinutesOfRealTimeAlsoWhilePaused)
     EXPECT_EQ(cap.count("minutePlayed: 5"), 1);
 }
 
-TEST_F(Analytics, TheCounterGoesOnAfterItsSceneIsUnloaded) {
+TEST_F(PlayTimeAndReports, TheCounterGoesOnAfterItsSceneIsUnloaded) {
     world.createObject("Analytics").addComponent<AnalyticsManager>();
     world.runFor(100.0);
     world.unloadScene(*level);
@@ -52,7 +52,7 @@ TEST_F(Analytics, TheCounterGoesOnAfterItsSceneIsUnloaded) {
     EXPECT_TRUE(cap.contains("minutePlayed: 10"));
 }
 
-TEST_F(Analytics, StartCountdownOfZeroCountsFiveMinutesAtOnceAndChainsAFullPeriod) {
+TEST_F(PlayTimeAndReports, StartCountdownOfZeroCountsFiveMinutesAtOnceAndChainsAFullPeriod) {
     nh::SceneObject& o = world.createObject("Analytics");
     o.setActive(false);  // never starts by itself: only the chain below runs
     auto& am = o.addComponent<AnalyticsManager>();
@@ -67,7 +67,7 @@ TEST_F(Analytics, StartCountdownOfZeroCountsFiveMinutesAtOnceAndChainsAFullPerio
     EXPECT_TRUE(cap.contains("minutePlayed: 10"));
 }
 
-TEST_F(Analytics, EachManagerCountsItsOwnChain) {
+TEST_F(PlayTimeAndReports, EachManagerCountsItsOwnChain) {
     auto& a = world.createObject("A").addComponent<AnalyticsManager>();
     world.runFor(100.0);
     auto& b = world.createObject("B").addComponent<AnalyticsManager>();
@@ -80,7 +80,7 @@ TEST_F(Analytics, EachManagerCountsItsOwnChain) {
     EXPECT_EQ(cap.count("minutePlayed: 5"), 2);
 }
 
-TEST_F(Analytics, ReportingOperationsLeaveNoTrace) {
+TEST_F(PlayTimeAndReports, ReportingOperationsLeaveNoTrace) {
     nh::SceneObject& item = world.createObject("GoldKey");
     auto& marker = item.addComponent<AnalyticEventItem>();
     marker.eventKey = "set in the scene";

@@ -147,6 +147,9 @@ std::string typeNameOf(std::type_index type, const Registry& r) {
     char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = (status == 0 && d) ? d : type.name();
     std::free(d);
+    // Without its namespaces ("nh::AudioClip" reads as "AudioClip"), unless it is a template.
+    if (out.find('<') == std::string::npos)
+        if (const auto colons = out.rfind("::"); colons != std::string::npos) out = out.substr(colons + 2);
     return out;
 }
 

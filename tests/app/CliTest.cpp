@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/PreferenceStore.h"
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -92,4 +96,23 @@ TEST(Cli, PlaySaysThereIsNoWindowYet) {
     Result unknown = cli({"play", "--scene", "Attic"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("scene 'Attic' is not in the build's scene list"), std::string::npos) << unknown.err;
+}
+
+TEST(Cli, PrefsPointsTheRunAtAStoreFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "nh_cli_prefs";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        nh::PreferenceStore store(dir / "prefs.sqlite3");
+        store.setInt("mode", 5);
+    }
+    {
+        std::ofstream s(dir / "mode.yaml");
+        s << "scene: " << kFixtures << "room.yaml\nsteps:\n  - frames: 1\n  - expect: {\"Player#Counter.mode\": 5}\n";
+    }
+    Result withFile = cli({"--prefs", (dir / "prefs.sqlite3").string(), "run", (dir / "mode.yaml").string()});
+    EXPECT_EQ(withFile.status, 0) << withFile.out << withFile.err;
+    Result fresh = cli({"run", (dir / "mode.yaml").string()});
+    EXPECT_EQ(fresh.status, 1) << fresh.out << fresh.err;
+    std::filesystem::remove_all(dir);
 }

@@ -73,6 +73,12 @@ public:
     template <class T>
     void assetLoader(std::function<std::shared_ptr<const T>(const std::filesystem::path& file, std::string& error)> fn);
 
+    // Assets of type T made by code from a name rather than read from a file:
+    // content paths "<scheme>://<name>" (for example "clip://door_open").
+    template <class T>
+    void generatedAssets(std::string scheme,
+                         std::function<std::shared_ptr<const T>(const std::string& name, std::string& error)> fn);
+
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     // The registered type of a component: its own type, or the nearest registered base.
@@ -132,6 +138,8 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     mutable bool dirty_ = false;
     std::unordered_map<std::type_index, AnyLoader> loaders_;
+    using AnyGenerator = std::function<std::shared_ptr<const void>(const std::string&, std::string&)>;
+    std::map<std::pair<std::type_index, std::string>, AnyGenerator> generators_;
     std::filesystem::path contentRoot_;
     mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assetCache_;
     mutable std::unordered_map<const void*, std::string> assetPaths_;
@@ -292,6 +300,14 @@ void Registry::assetLoader(
     std::function<std::shared_ptr<const T>(const std::filesystem::path& file, std::string& error)> fn) {
     loaders_[typeid(T)] = [fn = std::move(fn)](const std::filesystem::path& f, std::string& err) {
         return std::static_pointer_cast<const void>(fn(f, err));
+    };
+}
+
+template <class T>
+void Registry::generatedAssets(std::string scheme,
+                               std::function<std::shared_ptr<const T>(const std::string& name, std::string& error)> fn) {
+    generators_[{typeid(T), std::move(scheme)}] = [fn = std::move(fn)](const std::string& name, std::string& err) {
+        return std::static_pointer_cast<const void>(fn(name, err));
     };
 }
 

@@ -75,6 +75,22 @@ std::set<std::string>& loadingAssets() {
 
 std::shared_ptr<const void> Registry::loadAsset(std::type_index type, const std::string& path,
                                                 std::string& error) const {
+    if (const auto sep = path.find("://"); sep != std::string::npos) {
+        const auto gen = generators_.find({type, path.substr(0, sep)});
+        if (gen == generators_.end()) {
+            error = "no generated assets '" + path.substr(0, sep) + "://' of type " + detail::typeNameOf(type, *this);
+            return nullptr;
+        }
+        if (auto it = assetCache_.find({type, path}); it != assetCache_.end()) return it->second;
+        auto asset = gen->second(path.substr(sep + 3), error);
+        if (!asset) {
+            if (error.empty()) error = "asset '" + path + "' could not be made";
+            return nullptr;
+        }
+        assetCache_[{type, path}] = asset;
+        assetPaths_[asset.get()] = path;
+        return asset;
+    }
     auto file = resolveContentPath(path, error);
     if (!file) return nullptr;
     const std::string key = fs::path(path).lexically_normal().generic_string();

@@ -50,3 +50,43 @@ TEST(AudioTypes, AreAmongTheEngineTypes) {
 
 }  // namespace
 }  // namespace nh
+
+#include "engine/content/ContentError.h"
+#include "engine/content/SceneBuilder.h"
+#include "engine/content/SceneDocument.h"
+
+namespace nh {
+namespace {
+
+TEST(AudioTypes, SceneFilesNameGeneratedClipsAndRefuseUnknownSchemes) {
+    World world;
+    content::Registry r;
+    registerAudioTypes(r);
+    const char* scene = R"(
+name: door
+objects:
+  - name: Door
+    components:
+      - AudioSource: {clip: "clip://door_open", playOnAwake: false}
+)";
+    content::ContentErrors errors;
+    auto doc = content::SceneDocument::parse(scene, "door.yaml", errors);
+    ASSERT_TRUE(doc) << content::joinErrors(errors);
+    Scene& s = world.createScene("door", "door.yaml", false);
+    content::SceneBuilder builder(world, r, doc);
+    ASSERT_TRUE(builder.buildScene(s)) << content::joinErrors(builder.errors());
+    world.activateScene(s);
+    auto* source = world.findObjectByPath("Door")->getComponent<AudioSource>();
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip, ClipGenerator::standard().clip("door_open"));
+
+    std::string error;
+    EXPECT_EQ(r.loadAsset(typeid(AudioClip), "sound://door_open", error), nullptr);
+    EXPECT_NE(error.find("sound://"), std::string::npos);
+    error.clear();
+    EXPECT_EQ(r.loadAsset(typeid(AudioClip), "clip://", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace nh

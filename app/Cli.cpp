@@ -5,6 +5,11 @@
 #include "app/ScenarioRunner.h"
 #include "engine/content/Registry.h"
 #include "engine/content/SceneList.h"
+#include "engine/app/Application.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/store/Preferences.h"
+#include "engine/window/Window.h"
 #include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
@@ -16,6 +21,35 @@
 #endif
 
 namespace nh::app {
+
+namespace {
+
+// The game in a window on the real clock, with the user's preference store.
+int playInWindow(content::Registry& registry, const std::string& sceneName, const std::string& prefsFile, int frames,
+                 const std::string& screenshot, std::ostream& err) {
+    game::ResetAllStatics();
+    World world;
+    world.makeCurrent();
+    if (prefsFile.empty())
+        world.system<Preferences>().use(PreferenceStore::openDefault());
+    else
+        world.system<Preferences>().openFile(prefsFile);
+    world.system<Application>().setVersion(NH_VERSION);
+    auto& loader = content::SceneLoader::of(world);
+    loader.setRegistry(registry);
+    if (!loader.loadScene(sceneName)) {
+        for (auto& e : loader.lastErrors()) err << e.toString() << "\n";
+        err << "nighthouse play: scene '" << sceneName << "' could not be loaded\n";
+        return 2;
+    }
+    WindowOptions options;
+    options.maxFrames = frames;
+    options.screenshotPath = screenshot;
+    options.fixedFrameRate = frames > 0;
+    return runWindow(world, options);
+}
+
+}  // namespace
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App cli{"Night House: a first-person horror escape game.", "nighthouse"};
@@ -30,6 +64,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* play = cli.add_subcommand("play", "Play the game in a window");
     std::string scene;
     play->add_option("--scene", scene, "Open this scene of the build instead of the first one");
+    int frames = 0;
+    std::string screenshot;
+    play->add_option("--frames", frames, "Stop after this many frames (0: play until the window closes)");
+    play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
 
     auto* run = cli.add_subcommand("run", "Run a scenario headless on the simulated clock");
     std::string scenario;
@@ -79,9 +117,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "nighthouse play: scene '" << scene << "' is not in the build's scene list\n";
             return 2;
         }
-        err << "nighthouse play: the window frontend is not built yet; run scenarios headless with 'nighthouse run "
-               "SCENARIO.yaml'\n";
-        return 1;
+        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, err);
     }
     out << cli.help();
     return 0;

@@ -15,6 +15,6 @@ Application::Application(World&) {
 
 void Application::useSystemOpener() { setUrlOpener(systemOpener()); }
 
-Application& app() { return world().system<Application>(); }
+Application& application() { return world().system<Application>(); }
 
 }  // namespace nh

@@ -23,6 +23,6 @@ private:
 };
 
 // The current world's services.
-Application& app();
+Application& application();
 
 }  // namespace nh

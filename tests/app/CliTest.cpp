@@ -89,10 +89,7 @@ TEST(Cli, CheckComponentsListsTypesWithFieldsDefaultsAndOperations) {
     }
 }
 
-TEST(Cli, PlaySaysThereIsNoWindowYet) {
-    Result r = cli({"play"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("the window frontend is not built yet"), std::string::npos) << r.err;
+TEST(Cli, PlayRefusesASceneOutsideTheBuild) {
     Result unknown = cli({"play", "--scene", "Attic"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("scene 'Attic' is not in the build's scene list"), std::string::npos) << unknown.err;

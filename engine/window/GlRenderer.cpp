@@ -2,6 +2,7 @@
 // shader for the interface. Mesh data is generated here.
 #include "engine/window/GlRenderer.h"
 
+#include "engine/ads/AdsPackage.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <SDL_ttf.h>
@@ -345,6 +348,18 @@ void GlRenderer::draw(World& world, int width, int height) {
     glUseProgram(I.uiProgram);
     glBindVertexArray(I.uiVao);
     const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    auto drawText = [&](const std::string& text, int fontSize, Color color, TextAlignment align, const Rect& rect,
+                        float alpha, float scale) {
+        const int px = static_cast<int>(static_cast<float>(fontSize) * scale);
+        auto* t = I.textTexture(text, px);
+        if (!t) return;
+        color.a *= alpha;
+        const glm::vec2 size(static_cast<float>(t->w), static_cast<float>(t->h));
+        glm::vec2 min(rect.min.x, rect.center().y - size.y * 0.5f);
+        if (align == TextAlignment::Center) min.x = rect.center().x - size.x * 0.5f;
+        if (align == TextAlignment::Right) min.x = rect.max().x - size.x;
+        I.uiRect(min, size, color, screen, t->tex);
+    };
     std::vector<Canvas*> canvases = world.findAll<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* canvas : canvases) {
@@ -362,17 +377,37 @@ void GlRenderer::draw(World& world, int width, int height) {
                 if (img->type == ImageType::Filled) size.x *= img->fillAmount();
                 if (c.a > 0.001f) I.uiRect(rect.min, size, c, screen);
             } else if (auto* txt = dynamic_cast<Text*>(w)) {
-                const int px = static_cast<int>(static_cast<float>(txt->fontSize) * canvas->scaleFactor());
-                if (auto* t = I.textTexture(txt->text(), px)) {
-                    Color c = txt->color;
-                    c.a *= groupAlpha;
-                    glm::vec2 size(static_cast<float>(t->w), static_cast<float>(t->h));
-                    glm::vec2 min(rect.min.x, rect.center().y - size.y * 0.5f);
-                    if (txt->alignment == TextAlignment::Center) min.x = rect.center().x - size.x * 0.5f;
-                    if (txt->alignment == TextAlignment::Right) min.x = rect.max().x - size.x;
-                    I.uiRect(min, size, c, screen, t->tex);
-                }
+                drawText(txt->text(), txt->fontSize, txt->color, txt->alignment, rect, groupAlpha, canvas->scaleFactor());
+            } else if (auto* field = dynamic_cast<InputField*>(w)) {
+                Color box{1.f, 1.f, 1.f, 0.85f * groupAlpha};
+                I.uiRect(rect.min, rect.size, box, screen);
+                drawText(field->text(), field->fontSize, field->textColor, TextAlignment::Center, rect, groupAlpha,
+                         canvas->scaleFactor());
+            } else if (auto* slider = dynamic_cast<Slider*>(w)) {
+                // A track, its filled part and a handle at the value.
+                const float v = slider->normalizedValue();
+                const glm::vec2 track(rect.size.x, std::max(4.f, rect.size.y * 0.25f));
+                const glm::vec2 at(rect.min.x, rect.center().y - track.y * 0.5f);
+                I.uiRect(at, track, {0.3f, 0.3f, 0.3f, 0.9f * groupAlpha}, screen);
+                I.uiRect(at, {track.x * v, track.y}, {0.8f, 0.8f, 0.8f, 0.9f * groupAlpha}, screen);
+                const float handle = rect.size.y;
+                I.uiRect({rect.min.x + track.x * v - handle * 0.5f, rect.min.y}, {handle, handle},
+                         {1.f, 1.f, 1.f, groupAlpha}, screen);
             }
+        }
+    }
+    // Placeholders for what the ads package shows over the game.
+    if (auto* ads = world.findSystem<AdsPackage>()) {
+        const Rect whole{{0.f, 0.f}, screen};
+        const float scale = screen.y / 720.f;
+        if (ads->isInterstitialShowing() || ads->isRewardedVideoShowing()) {
+            I.uiRect(whole.min, whole.size, {0.05f, 0.05f, 0.1f, 0.95f}, screen);
+            drawText("Advertisement", 36, colors::white, TextAlignment::Center, whole, 1.f, scale);
+        } else if (ads->isBannerShown()) {
+            const float h = 50.f * scale;
+            const Rect strip{{0.f, ads->bannerPosition() == BannerPosition::Top ? screen.y - h : 0.f}, {screen.x, h}};
+            I.uiRect(strip.min, strip.size, {0.9f, 0.9f, 0.85f, 0.9f}, screen);
+            drawText("Advertisement", 16, {0.1f, 0.1f, 0.1f, 1.f}, TextAlignment::Center, strip, 1.f, scale);
         }
     }
     if (I.frame % 60 == 0) I.dropOldTexts();

@@ -459,13 +459,13 @@ bool readActionList(const Node& n, ActionList& out, LoadContext& ctx) {
                 leaveItem(ctx);
                 continue;
             }
-            if (!m) {
+            if (!m && method != "SetEnabled") {  // SetEnabled: every component, see Registry::invoke
                 ctx.error(item, "'" + component + "' has no operation '" + method + "'");
                 ok = false;
                 leaveItem(ctx);
                 continue;
             }
-            kind = m->arg;
+            kind = m ? m->arg : ArgKind::Bool;
         }
         if (kind != ArgKind::None && !argNode) {
             ctx.error(item, "'" + method + "' needs an argument (" + argKindName(kind) + ")");

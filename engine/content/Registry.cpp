@@ -263,6 +263,11 @@ bool Registry::invoke(Component& c, std::string_view method, const Value& arg, s
         return false;
     }
     const MethodInfo* m = t->method(method);
+    if (!m && method == "SetEnabled") {
+        // Every component can be switched on and off from an action list or a scenario.
+        c.setEnabled(arg.isNull() ? true : arg.asBool(true));
+        return true;
+    }
     if (!m) {
         if (error) *error = "'" + t->name + "' has no operation '" + std::string(method) + "'";
         return false;

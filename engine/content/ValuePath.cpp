@@ -272,6 +272,7 @@ bool ValuePath::call(World& world, const Registry& registry, std::string_view ta
     if (!c) return false;
     const TypeInfo* t = registry.typeOf(*c);
     const MethodInfo* m = t ? t->method(p.member) : nullptr;
+    if (!m && t && p.member == "SetEnabled") return registry.invoke(*c, p.member, valueFromNode(arg), &err);
     if (!m) {
         err = "'" + p.component + "' has no operation '" + p.member + "'";
         return false;

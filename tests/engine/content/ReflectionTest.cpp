@@ -81,6 +81,14 @@ TEST_F(ReflectionTest, OperationsAreCalledByNameWithTheirArgument) {
     EXPECT_EQ(err, "'Probe' has no operation 'Dance'");
 }
 
+TEST_F(ReflectionTest, EveryComponentCanBeSwitchedOffAndOnByName) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(registry.invoke(*p, "SetEnabled", Value(false)));
+    EXPECT_FALSE(p->enabled());
+    EXPECT_TRUE(registry.invoke(*p, "SetEnabled", Value()));  // no argument: on
+    EXPECT_TRUE(p->enabled());
+}
+
 TEST_F(ReflectionTest, StaticValuesAreReadAndSetByClassName) {
     EXPECT_EQ(registry.getStatic("Probe", "instances")->asInt(), 1);
     EXPECT_TRUE(registry.setStatic("Probe", "shared", Value(6)));

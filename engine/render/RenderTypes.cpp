@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -10,6 +11,11 @@
 namespace nh::render {
 
 void registerRenderTypes(content::Registry& r) {
+    r.component<Environment>("Environment")
+        .field("fog", &Environment::fog)
+        .field("fogColor", &Environment::fogColor)
+        .field("fogDensity", &Environment::fogDensity)
+        .field("ambientLight", &Environment::ambientLight);
     r.enumeration<LightType>("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
 
     r.asset<Texture>("Texture")

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TextMesh.h"
 
@@ -34,6 +35,9 @@ objects:
     components:
       - TextMesh: {text: "4711"}
       - Animator: {state: Idle}
+  - name: Night
+    components:
+      - Environment: {fog: true, fogColor: [0, 0, 0, 1], fogDensity: 0.2, ambientLight: [0.05, 0.05, 0.08, 1]}
 )";
 
 TEST(RenderTypes, SceneFileSetsRenderersLightsCamerasAndSharedMaterialAssets) {
@@ -65,6 +69,11 @@ TEST(RenderTypes, SceneFileSetsRenderersLightsCamerasAndSharedMaterialAssets) {
     EXPECT_FLOAT_EQ(nh::Camera::main(world)->fieldOfView, 70.f);
     EXPECT_EQ(world.findObjectByName("Code")->getComponent<nh::TextMesh>()->text(), "4711");
     EXPECT_EQ(world.findObjectByName("Code")->getComponent<nh::Animator>()->state(), "Idle");
+    auto& settings = world.system<nh::RenderSettings>();
+    EXPECT_TRUE(settings.fog());
+    EXPECT_FLOAT_EQ(settings.fogDensity, 0.2f);
+    EXPECT_FLOAT_EQ(settings.ambientLight.b, 0.08f);
+    EXPECT_FLOAT_EQ(settings.fogColor.r, 0.f);
 }
 
 }  // namespace

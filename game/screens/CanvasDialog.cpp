@@ -14,8 +14,12 @@
 namespace game {
 
 void CanvasDialog::onStart() {
-    if (nh::Button* b = nextBtn.get()) b->onClick.addListener([this] { NextSentence(); });
-    if (nh::Button* b = SkipButton.get()) b->onClick.addListener([this] { EndDialog(); });
+    if (nh::Button* b = nextBtn.get()) b->onClick.addListener([self = nh::Ref<CanvasDialog>(this)] {
+        if (self) self->NextSentence();
+    });
+    if (nh::Button* b = SkipButton.get()) b->onClick.addListener([self = nh::Ref<CanvasDialog>(this)] {
+        if (self) self->EndDialog();
+    });
     if (nh::Image* img = transition.get()) {
         img->color = nh::Color(0.f, 0.f, 0.f, 1.f);
         nh::ui::fadeAlpha(*img, 0.f, kFadeSeconds);
@@ -52,7 +56,9 @@ void CanvasDialog::EndDialog() {
         AfterEndFade();
         return;
     }
-    nh::ui::fadeAlpha(*img, 1.f, kFadeSeconds).onComplete([this] { AfterEndFade(); });
+    nh::ui::fadeAlpha(*img, 1.f, kFadeSeconds).onComplete([self = nh::Ref<CanvasDialog>(this)] {
+        if (self) self->AfterEndFade();
+    });
 }
 
 void CanvasDialog::AfterEndFade() {

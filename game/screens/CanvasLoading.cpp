@@ -28,7 +28,9 @@ void CanvasLoading::Transition() {
         return;
     }
     fade_ = nh::ui::fadeAlpha(*panel, 0.f, kFadeSeconds);
-    fade_.onComplete([this] { setCanvas(false); });
+    fade_.onComplete([self = nh::Ref<CanvasLoading>(this)] {
+        if (self) self->setCanvas(false);
+    });
 }
 
 void CanvasLoading::TransitionIn(std::function<void()> callback) {

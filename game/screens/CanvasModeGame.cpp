@@ -15,11 +15,21 @@
 namespace game {
 
 void CanvasModeGame::onStart() {
-    if (auto* b = ghostButton.get()) b->onClick.addListener([this] { OnClickGhostMode(); });
-    if (auto* b = babyButton.get()) b->onClick.addListener([this] { OnClickBabyMode(); });
-    if (auto* b = adultButton.get()) b->onClick.addListener([this] { OnClickAdultMode(); });
-    if (auto* b = nightmareButton.get()) b->onClick.addListener([this] { OnClickNightmareMode(); });
-    if (auto* b = playButton.get()) b->onClick.addListener([this] { OnClickPlayButton(); });
+    if (auto* b = ghostButton.get()) b->onClick.addListener([self = nh::Ref<CanvasModeGame>(this)] {
+        if (self) self->OnClickGhostMode();
+    });
+    if (auto* b = babyButton.get()) b->onClick.addListener([self = nh::Ref<CanvasModeGame>(this)] {
+        if (self) self->OnClickBabyMode();
+    });
+    if (auto* b = adultButton.get()) b->onClick.addListener([self = nh::Ref<CanvasModeGame>(this)] {
+        if (self) self->OnClickAdultMode();
+    });
+    if (auto* b = nightmareButton.get()) b->onClick.addListener([self = nh::Ref<CanvasModeGame>(this)] {
+        if (self) self->OnClickNightmareMode();
+    });
+    if (auto* b = playButton.get()) b->onClick.addListener([self = nh::Ref<CanvasModeGame>(this)] {
+        if (self) self->OnClickPlayButton();
+    });
     if (Prefs::HasKey(mode)) {
         SetModeInit();
     } else {

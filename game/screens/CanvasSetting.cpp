@@ -12,7 +12,9 @@ void CanvasSetting::onStart() {
     settingCanvas = nh::Ref<nh::Canvas>(getComponent<nh::Canvas>());
     if (auto* c = settingCanvas.get()) c->setEnabled(false);
     gameController = nh::Ref<GameController>(world().findFirst<GameController>());
-    if (auto* b = closebutton.get()) b->onClick.addListener([this] { CloseSetting(); });
+    if (auto* b = closebutton.get()) b->onClick.addListener([self = nh::Ref<CanvasSetting>(this)] {
+        if (self) self->CloseSetting();
+    });
 }
 
 void CanvasSetting::CloseSetting() {

@@ -67,3 +67,26 @@ TEST(Distinct, PassesEachValueOnlyTheFirstTimeThatSubscriptionSeesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Observable, ListenerMayDestroyAnotherListenersObjectWhileNotified) {
+    nh::World world;
+    auto& killerObj = world.createObject("Killer");
+    auto& victimObj = world.createObject("Victim");
+    auto& killer = killerObj.addComponent<Host>();
+    auto& victim = victimObj.addComponent<Host>();
+    nh::Observable<int> v(0);
+    std::vector<int> victimSaw;
+    v.subscribe(&killer, [&](int x) {
+        if (x == 1) world.destroy(victimObj);
+    });
+    v.subscribe(&victim, [&](int x) { victimSaw.push_back(x); });
+    v.setValue(1);  // the victim is freed at the end of the frame, so it still hears this change
+    world.stepFrame();
+    v.setValue(2);
+    EXPECT_EQ(victimSaw, (std::vector<int>{0, 1}));
+    EXPECT_EQ(v.listenerCount(), 1u);
+}
+
+}  // namespace

@@ -143,9 +143,10 @@ void UiSystem::up(int pointerId, glm::vec2 p) {
 void UiSystem::onInput(World& world) {
     auto& input = world.system<Input>();
     layoutAll();  // hit tests see this frame's layout, including items added last frame
-    // Copied: a handler may feed the Input system more events.
-    const auto changes = input.pointerChanges();
-    for (const auto& c : changes) {
+    // Copied: a handler may feed the Input system more events. The scratch list keeps
+    // its capacity, so a steady frame allocates nothing.
+    changesScratch_.assign(input.pointerChanges().begin(), input.pointerChanges().end());
+    for (const auto& c : changesScratch_) {
         switch (c.kind) {
         case PointerChange::Kind::Down: down(c.pointerId, c.position); break;
         case PointerChange::Kind::Move: move(c.pointerId, c.position); break;
@@ -166,9 +167,11 @@ void UiSystem::removeLayoutGroup(LayoutGroup* group) {
 
 void UiSystem::layoutAll() {
     std::erase_if(layoutGroups_, [](const Ref<LayoutGroup>& g) { return !g; });
-    auto groups = layoutGroups_;
-    for (auto& g : groups)
+    // Copied (a layout may add or remove groups) into a list that keeps its capacity.
+    layoutScratch_.assign(layoutGroups_.begin(), layoutGroups_.end());
+    for (auto& g : layoutScratch_)
         if (g && g->isActiveAndEnabled()) g->layout();
+    layoutScratch_.clear();
 }
 
 void UiSystem::onRender(World&) { layoutAll(); }

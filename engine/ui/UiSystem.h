@@ -12,6 +12,7 @@
 // wherever that is.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 
 #include <glm/glm.hpp>
@@ -66,6 +67,8 @@ private:
     std::map<int, Press> presses_;
     Ref<InputField> focused_;
     std::vector<Ref<LayoutGroup>> layoutGroups_;
+    std::vector<Ref<LayoutGroup>> layoutScratch_;
+    std::vector<PointerChange> changesScratch_;
 };
 
 }  // namespace nh

@@ -6,6 +6,8 @@
 #include "engine/routines/RoutineScheduler.h"
 #include "game/core/Ulti.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 class Ticked : public nh::Component {
 public:
@@ -80,37 +80,16 @@ void BM_FrameTickAllocations(benchmark::State& state) {
     fill(world, kComponents, true);
     world.runFrames(10);
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = nh::bench::allocations.load();
     for (auto _ : state) {
         world.stepFrame();
         ++frames;
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = nh::bench::allocations.load() - before;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 BENCHMARK(BM_FrameTickAllocations)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-// Every operator new above takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

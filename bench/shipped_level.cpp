@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "game/GameTypes.h"
 
+#include "bench/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,8 +18,6 @@
 #include <new>
 
 namespace {
-
-std::atomic<long long> gAllocations{0};
 
 struct Level {
     nh::World world;
@@ -41,37 +41,16 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
         return;
     }
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = nh::bench::allocations.load();
     for (auto _ : state) {
         level.world.stepFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? double(gAllocations.load() - before) / double(frames) : 0.0;
+    state.counters["allocs_per_frame"] = frames ? double(nh::bench::allocations.load() - before) / double(frames) : 0.0;
     state.counters["objects"] = double(level.world.objectCount());
 }
 BENCHMARK(BM_ShippedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-// Every operator new above takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

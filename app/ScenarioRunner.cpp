@@ -12,6 +12,7 @@
 #include "engine/content/ValueText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/player/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInputBackend.h"
@@ -303,6 +304,10 @@ int Run::step(const Step& s) {
                 p->transform().setEulerAngles({0.f, yaw, 0.f});
             }
             if (cam && cam->object().isDescendantOf(*p)) cam->transform().lookAt(to);
+            // A first-person look keeps target rotations of its own: start it from the new pose,
+            // or it turns the player back on its next step.
+            if (auto* fpc = p->getComponent<game::FirstPersonController>(); fpc && cam)
+                fpc->m_MouseLook.Init(p->transform(), cam->transform());
         }
     } else if (k == "call") {
         const Node* target = v.isScalar() ? &v : v.get("target");

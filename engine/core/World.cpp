@@ -50,7 +50,14 @@ World::~World() {
     flushDestroyed();
     objects_.clear();
     scenes_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    // Each system leaves the index before it goes, so a later system's destructor
+    // never finds a freed one (findSystem gives null for it).
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+        last.reset();
+    }
     systemIndex_.clear();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }

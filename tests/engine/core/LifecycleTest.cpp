@@ -205,3 +205,27 @@ TEST(Activation, HandlersSeeTheWholeSceneAndSubtreeAlreadyActive) {
 }
 
 }  // namespace
+
+namespace {
+
+struct First : nh::EngineSystem {
+    explicit First(nh::World&) {}
+};
+int gFoundFirst = -1;
+struct Third : nh::EngineSystem {
+    nh::World* w;
+    explicit Third(nh::World& world) : w(&world) {}
+    // Made before First, so destroyed after it: it must not find the freed First.
+    ~Third() override { gFoundFirst = w->findSystem<First>() != nullptr ? 1 : 0; }
+};
+
+TEST(World, SystemsGoneDuringTeardownAreNotFoundBySystemsDestroyedLater) {
+    {
+        nh::World world;
+        world.system<Third>();
+        world.system<First>();
+    }
+    EXPECT_EQ(gFoundFirst, 0);
+}
+
+}  // namespace

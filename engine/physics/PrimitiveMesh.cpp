@@ -37,7 +37,8 @@ void lathe(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx, const std
     }
 }
 
-void capBottom(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx, float y, float r, int segments) {
+// A flat disc at height y facing down (facingUp false) or up.
+void cap(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx, float y, float r, int segments, bool facingUp) {
     const auto centre = std::uint32_t(v.size());
     v.emplace_back(0.f, y, 0.f);
     for (int s = 0; s < segments; ++s) {
@@ -46,20 +47,10 @@ void capBottom(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx, float
     }
     for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
         const std::uint32_t a = centre + 1 + s, b = centre + 1 + (s + 1) % std::uint32_t(segments);
-        idx.insert(idx.end(), {centre, a, b});
-    }
-}
-
-void capTop(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx, float y, float r, int segments) {
-    const auto centre = std::uint32_t(v.size());
-    v.emplace_back(0.f, y, 0.f);
-    for (int s = 0; s < segments; ++s) {
-        const float a = glm::two_pi<float>() * float(s) / float(segments);
-        v.emplace_back(r * std::cos(a), y, r * std::sin(a));
-    }
-    for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
-        const std::uint32_t a = centre + 1 + s, b = centre + 1 + (s + 1) % std::uint32_t(segments);
-        idx.insert(idx.end(), {centre, b, a});
+        if (facingUp)
+            idx.insert(idx.end(), {centre, b, a});
+        else
+            idx.insert(idx.end(), {centre, a, b});
     }
 }
 
@@ -98,8 +89,8 @@ bool primitiveTriangles(std::string_view name, std::vector<glm::vec3>& v, std::v
         lathe(v, idx, p, kSegments);
     } else if (name == "cylinder") {
         lathe(v, idx, {{0.5f, -1.f}, {0.5f, 1.f}}, kSegments);
-        capBottom(v, idx, -1.f, 0.5f, kSegments);
-        capTop(v, idx, 1.f, 0.5f, kSegments);
+        cap(v, idx, -1.f, 0.5f, kSegments, false);
+        cap(v, idx, 1.f, 0.5f, kSegments, true);
     } else {
         return false;
     }

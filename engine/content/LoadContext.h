@@ -36,7 +36,8 @@ public:
     virtual void resolveReference(const Node& at, const std::string& path, Apply apply) = 0;
 
     // An asset of `type` by content path ("audio/door_open.wav"), or nullptr after an error.
-    virtual std::shared_ptr<const void> loadAsset(const Node& at, std::type_index type, const std::string& path) = 0;
+    // Default: through the registry, reporting a failure at `at`.
+    virtual std::shared_ptr<const void> loadAsset(const Node& at, std::type_index type, const std::string& path);
 
     // Field readers say where they are (a field name, a list index) for error messages.
     virtual void pushPath(const std::string& part) {}

@@ -143,12 +143,6 @@ public:
     void resolveReference(const Node& at, const std::string&, Apply) override {
         error(at, "an asset file cannot refer to scene objects");
     }
-    std::shared_ptr<const void> loadAsset(const Node& at, std::type_index type, const std::string& path) override {
-        std::string err;
-        auto a = registry_.loadAsset(type, path, err);
-        if (!a) error(at, err);
-        return a;
-    }
     ObjectTemplatePtr findTemplate(const Node& at, const std::string& name) override {
         error(at, "an asset file cannot name a template ('" + name + "')");
         return nullptr;

@@ -53,13 +53,6 @@ void SceneBuilder::resolveReference(const Node& at, const std::string& path, App
     fixups_.push_back({at.line, at.column, where_, path, std::move(apply), frame_});
 }
 
-std::shared_ptr<const void> SceneBuilder::loadAsset(const Node& at, std::type_index type, const std::string& path) {
-    std::string err;
-    auto a = registry_.loadAsset(type, path, err);
-    if (!a) error(at, err);
-    return a;
-}
-
 ObjectTemplatePtr SceneBuilder::findTemplate(const Node& at, const std::string& name) {
     if (!doc_->templates.count(name)) {
         error(at, "unknown template '" + name + "'");

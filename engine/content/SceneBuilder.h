@@ -43,7 +43,6 @@ public:
     const Registry& registry() const override { return registry_; }
     void error(const Node& at, std::string message) override;
     void resolveReference(const Node& at, const std::string& path, Apply apply) override;
-    std::shared_ptr<const void> loadAsset(const Node& at, std::type_index type, const std::string& path) override;
     ObjectTemplatePtr findTemplate(const Node& at, const std::string& name) override;
     void pushPath(const std::string& part) override { where_.field.push_back(part); }
     void popPath() override {

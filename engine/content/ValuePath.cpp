@@ -84,12 +84,6 @@ public:
         const std::string err = apply(*o, comp);
         if (!err.empty()) error(at, "reference '" + path + "': " + err);
     }
-    std::shared_ptr<const void> loadAsset(const Node& at, std::type_index type, const std::string& path) override {
-        std::string err;
-        auto a = registry_.loadAsset(type, path, err);
-        if (!a) error(at, err);
-        return a;
-    }
     ObjectTemplatePtr findTemplate(const Node& at, const std::string& name) override {
         error(at, "templates are named in scene files, not in scenarios ('" + name + "')");
         return nullptr;

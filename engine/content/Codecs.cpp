@@ -526,6 +526,15 @@ Value actionListToValue(const ActionList& list) {
 
 // ---------------------------------------------------------------- curves
 
+
+// Keys given only as points get smooth tangents; keys with tangents keep them.
+static math::AnimationCurve curveFromKeys(std::vector<math::CurveKey> keys, bool allPoints) {
+    if (!allPoints) return math::AnimationCurve(std::move(keys));
+    std::vector<math::CurvePoint> pts;
+    for (auto& k : keys) pts.push_back({k.time, k.value});
+    return math::AnimationCurve::smooth(pts);
+}
+
 bool readCurve(const Node& n, math::AnimationCurve& out, LoadContext& ctx) {
     out = math::AnimationCurve();
     if (n.isNull()) return true;
@@ -544,13 +553,7 @@ bool readCurve(const Node& n, math::AnimationCurve& out, LoadContext& ctx) {
         if (k.items.size() == 4) allPoints = false;
         keys.push_back({float(v[0]), float(v[1]), float(v[2]), float(v[3])});
     }
-    if (allPoints) {
-        std::vector<math::CurvePoint> pts;
-        for (auto& k : keys) pts.push_back({k.time, k.value});
-        out = math::AnimationCurve::smooth(pts);
-    } else {
-        out = math::AnimationCurve(std::move(keys));
-    }
+    out = curveFromKeys(std::move(keys), allPoints);
     return true;
 }
 
@@ -589,13 +592,7 @@ bool curveFromValue(const Value& v, math::AnimationCurve& out, std::string& err)
             return false;
         }
     }
-    if (allPoints) {
-        std::vector<math::CurvePoint> pts;
-        for (auto& k : keys) pts.push_back({k.time, k.value});
-        out = math::AnimationCurve::smooth(pts);
-    } else {
-        out = math::AnimationCurve(std::move(keys));
-    }
+    out = curveFromKeys(std::move(keys), allPoints);
     return true;
 }
 

@@ -20,6 +20,16 @@ function(nh_apply_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                            -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # Clang leaves float-to-int overflow out of "undefined"; its "function" check
+      # misreads the resume functions of coroutine frames in clang 14.
+      target_compile_options(${target} PRIVATE -fsanitize=float-cast-overflow -fno-sanitize=function)
+      target_link_options(${target} PUBLIC -fsanitize=float-cast-overflow)
+    endif()
+  endif()
+  if(NH_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Coverage for the fuzz targets' guidance; libFuzzer itself links only into them.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 

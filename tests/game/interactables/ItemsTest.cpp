@@ -1,5 +1,9 @@
 #include "HouseFixture.h"
 #include "app/AllTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameTypes.h"
 #include "game/interactables/InteractableObject.h"
 #include "game/interactables/Key.h"
 #include "game/interactables/Paper.h"
@@ -173,6 +177,33 @@ TEST_F(Items, AnItemWhoseOnPickReadsItsOwnNoteOpensTheNoteAsItGoes) {
     nh::Ref<nh::SceneObject> ref(&o);
     world.stepFrame();
     EXPECT_FALSE(ref);
+}
+
+TEST_F(Items, TwoObjectsWhoseUseUsesTheOtherStopWithOneError) {
+    nh::content::Registry registry;
+    nh::content::registerEngineTypes(registry);
+    registerGameTypes(registry);
+    registry.installActionInvoker();
+    nh::SceneObject& a = world.createObject("Lever");
+    nh::SceneObject& b = world.createObject("Bell");
+    auto& lever = a.addComponent<InteractableObject>();
+    auto& bell = b.addComponent<InteractableObject>();
+    lever.OnUse.addEntry({nh::Ref<nh::SceneObject>(&b), "InteractableObject", "Interact", {}});
+    bell.OnUse.addEntry({nh::Ref<nh::SceneObject>(&a), "InteractableObject", "Interact", {}});
+    world.stepFrame();
+
+    nh::LogCapture cap;
+    lever.Interact();
+    int errors = 0;
+    for (const auto& line : cap.lines()) errors += line.level == nh::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped: an action list runs itself again"));
+
+    // The chain is over: the next use runs again (and stops again).
+    cap.clear();
+    bell.Interact();
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped"));
+    nh::content::Registry::global().installActionInvoker();
 }
 
 }  // namespace

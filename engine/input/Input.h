@@ -45,6 +45,7 @@ struct PointerChange {
 class Input : public EngineSystem {
 public:
     explicit Input(World& world);
+    SystemOrder order() const override { return SystemOrder::Input; }
     ~Input() override;
 
     // ---- Backend ----

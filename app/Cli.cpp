@@ -5,7 +5,7 @@
 #include "app/autoplay/AutoplayCommand.h"
 #include "app/autoplay/LevelMap.h"
 #include "app/ScenarioRunner.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneList.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"

@@ -1,28 +1,15 @@
 // Jollock in the shipped level keeps to its doors: patrolling the house for two
 // minutes, he never gets into the locked bedroom or study, and the kitchen and
 // living room doors open for him on his way in.
-#include "engine/EngineTypes.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
-#include "game/GameTypes.h"
+#include "ShippedLevel.h"
 #include "game/interactables/Door.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
 TEST(Scene1, JollockNeverEntersALockedRoomAndTheUnlockedDoorsOpenForHim) {
-    nh::World world;
-    nh::content::Registry registry;
-    nh::content::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    nh::content::SceneLoader::of(world).setRegistry(registry);
-    ASSERT_TRUE(nh::content::SceneLoader::of(world).loadSceneFile(std::string(NH_SOURCE_DIR) +
-                                                                  "/content/scenes/scene1.yaml"));
-    world.stepFrame();
+    ShippedLevel level;
+    ASSERT_TRUE(level.loaded);
+    nh::World& world = level.world;
     // The player waits out of his way, in the living room's corner by the TV.
     nh::SceneObject* player = world.findObjectByPath("Player");
     ASSERT_NE(player, nullptr);

@@ -1,23 +1,15 @@
 // The shipped level, checked as a player finds it: every thing the player acts on
 // can be focused by the interaction ray (2 m, layer 21, from the eyes) from a
 // place the player's capsule can walk to from the start without jumping.
-#include "engine/EngineTypes.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/Registry.h"
-#include "game/GameTypes.h"
+#include "ShippedLevel.h"
 #include "game/interactables/Door.h"
 #include "game/inventory/RandomPositon.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <string>
-
 namespace {
 
 constexpr float kRayLength = 2.f;   // PlayerInteract's lengthRaycastCamera in scene1
@@ -25,14 +17,9 @@ constexpr float kEyeHeight = 1.68f;  // the camera above the floor: the capsule 
 constexpr int kInteractive = 21;
 
 TEST(Scene1, EveryInteractableCanBeFocusedFromAPlaceThePlayerWalksTo) {
-    nh::World world;
-    nh::content::Registry registry;
-    nh::content::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    nh::content::SceneLoader::of(world).setRegistry(registry);
-    ASSERT_TRUE(nh::content::SceneLoader::of(world).loadSceneFile(std::string(NH_SOURCE_DIR) +
-                                                                  "/content/scenes/scene1.yaml"));
-    world.stepFrame();
+    ShippedLevel level;
+    ASSERT_TRUE(level.loaded);
+    nh::World& world = level.world;
     // Things that come later (the bedroom key) are there from the start here, and
     // every door stands open, as the player leaves them.
     for (nh::Collider* c : world.findAll<nh::Collider>(true))

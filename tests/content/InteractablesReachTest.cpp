@@ -1,15 +1,16 @@
 // The shipped level, checked as a player finds it: every thing the player acts on
 // can be focused by the interaction ray (2 m, layer 21, from the eyes) from a
 // place the player's capsule can walk to from the start without jumping.
+#include "ShippedLevel.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "ShippedLevel.h"
 #include "game/interactables/Door.h"
 #include "game/inventory/RandomPositon.h"
 
-#include <cmath>
+#include <vector>
+
 namespace {
 
 constexpr float kRayLength = 2.f;   // PlayerInteract's lengthRaycastCamera in scene1

@@ -21,6 +21,7 @@
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widget.h"
+#include "engine/window/FrameView.h"
 
 #include <fmt/format.h>
 
@@ -51,7 +52,7 @@ struct ScenarioError {
 
 const std::set<std::string> kStepKinds = {"wait",  "frames",   "stick",   "drag", "key",    "key_hold",
                                           "key_release", "tap", "face",    "teleport", "call", "set",
-                                          "print", "expect",   "expect_log", "expect_near"};
+                                          "print", "expect",   "expect_log", "expect_near", "screenshot"};
 
 std::string num(double d) { return content::toJson(Value(d)); }
 
@@ -91,6 +92,9 @@ std::optional<std::string> checkStep(const Step& s) {
             if (!i.isScalar()) return "'print' takes a path or a list of paths";
     } else if (k == "expect_log") {
         if (!v.isScalar()) return "'expect_log' takes a text";
+    } else if (k == "screenshot") {
+        if (!v.isScalar() || v.scalar.size() < 5 || v.scalar.substr(v.scalar.size() - 4) != ".png")
+            return "'screenshot' takes a file name ending in .png";
     }
     return std::nullopt;
 }
@@ -102,6 +106,8 @@ public:
         : registry_(registry), out_(out), err_(err), source_(std::move(source)), options_(options) {}
 
     ~Run() {
+        if (drawHook_ >= 0 && world_) world_->removeEndOfFrameHook(drawHook_);
+        view_.reset();
         if (logListener_ >= 0) log::removeListener(logListener_);
         log::setConsoleOutput(true);
     }
@@ -140,6 +146,7 @@ private:
     int step(const Step& s);
     int stick(const Step& s);
     int drag(const Step& s);
+    int screenshot(const Step& s);
 
     const content::Registry& registry_;
     std::ostream& out_;
@@ -151,6 +158,8 @@ private:
     std::vector<std::string> logSinceExpect_;
     bool failed_ = false;
     bool stickHeld_ = false;
+    std::unique_ptr<FrameView> view_;
+    int drawHook_ = -1;
 };
 
 int Run::run(const Node& root, const std::filesystem::path& baseDir) {
@@ -217,6 +226,16 @@ int Run::run(const Node& root, const std::filesystem::path& baseDir) {
                 store.setString(k, v.scalar);
         }
     w.system<Input>().scripted();
+    w.system<Screen>().setSize(options_.width, options_.height);
+    if (options_.window) {
+        std::string why;
+        view_ = openFrameView(w, true, options_.width, options_.height, why);
+        if (!view_) return error(0, 0, "the run cannot be drawn: " + why);
+        drawHook_ = w.addEndOfFrameHook([this] {
+            view_->pumpEvents();
+            view_->draw(*world_);
+        });
+    }
 
     log::setConsoleOutput(false);
     logListener_ = log::addListener([this](const LogLine& line) {
@@ -347,6 +366,8 @@ int Run::step(const Step& s) {
             if (!actual) out_ << ", \"error\": " << content::jsonQuote(why);
             out_ << ", " << where(s) << "}\n";
         }
+    } else if (k == "screenshot") {
+        return screenshot(s);
     } else if (k == "expect_log") {
         bool found = false;
         for (auto& l : logSinceExpect_)
@@ -404,6 +425,20 @@ int Run::drag(const Step& s) {
     in.pressMouse(0, from, 0);
     in.moveMouse(from + by, 1);
     in.releaseMouse(0, from + by, 2);
+    return -1;
+}
+
+int Run::screenshot(const Step& s) {
+    const Node& v = *s.value;
+    if (!view_) {
+        // Without --window the first screenshot opens a frame buffer of the run's size, with no display.
+        std::string why;
+        view_ = openFrameView(*world_, false, options_.width, options_.height, why);
+        if (!view_) return error(v, "no screenshot can be taken: " + why);
+    }
+    if (!view_->screenshot(*world_, v.scalar)) return error(v, "the screenshot could not be written to " + v.scalar);
+    out_ << "{\"screenshot\": " << content::jsonQuote(v.scalar) << ", \"view\": \"" << view_->kind()
+         << "\", \"size\": [" << view_->width() << ", " << view_->height() << "], " << where(s) << "}\n";
     return -1;
 }
 

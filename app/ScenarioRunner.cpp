@@ -38,6 +38,9 @@ using content::Node;
 namespace {
 
 constexpr int kStickFinger = 100;
+// A step runs at most this long: a day of frames at the highest rate.
+constexpr double kMaxWaitSeconds = 86400.0;
+constexpr std::int64_t kMaxFrames = 86400 * 1000;
 
 struct Step {
     std::string kind;
@@ -66,13 +69,20 @@ std::optional<std::string> checkStep(const Step& s) {
     auto pair = [&](const Node& n) { return n.isList() && n.items.size() == 2 && isNumber(n.items[0]) && isNumber(n.items[1]); };
     const std::string& k = s.kind;
     if (k == "wait") {
-        if (!isNumber(v) || content::valueFromNode(v).asDouble() < 0) return "'wait' takes a number of seconds (0 or more)";
+        const double d = isNumber(v) ? content::valueFromNode(v).asDouble() : -1.0;
+        if (!(d >= 0.0 && d <= kMaxWaitSeconds))
+            return fmt::format("'wait' takes a number of seconds from 0 to {}", kMaxWaitSeconds);
     } else if (k == "frames") {
         const Value x = content::valueFromNode(v);
-        if (!std::holds_alternative<std::int64_t>(x.data) || x.asInt() < 0) return "'frames' takes a whole number (0 or more)";
+        if (!std::holds_alternative<std::int64_t>(x.data) || x.asInt() < 0 || x.asInt() > kMaxFrames)
+            return fmt::format("'frames' takes a whole number from 0 to {}", kMaxFrames);
     } else if (k == "stick" || k == "drag") {
         if (!pair(v)) return "'" + k + "' takes [x, y]";
-    } else if (k == "key" || k == "key_hold" || k == "key_release" || k == "tap" || k == "face" || k == "teleport") {
+    } else if (k == "key" || k == "key_hold" || k == "key_release") {
+        if (!v.isScalar() || v.scalar.empty()) return "'" + k + "' takes a key name";
+        if (!Input::isKeyName(v.scalar))
+            return "unknown key '" + v.scalar + "' (a letter, digit or sign, escape, space, return, backspace, tab, up, down, left, right, left/right shift, ctrl or alt)";
+    } else if (k == "tap" || k == "face" || k == "teleport") {
         if (!v.isScalar() || v.scalar.empty()) return "'" + k + "' takes a name";
     } else if (k == "call") {
         if (v.isScalar()) return std::nullopt;
@@ -183,8 +193,14 @@ int Run::run(const Node& root, const std::filesystem::path& baseDir) {
             seed = std::uint64_t(x.asInt());
         } else if (key == "prefs") {
             if (!v.isMap() && !v.isNull()) return error(v, "'prefs' is a map of keys to whole numbers, floats or texts");
-            for (auto& [pk, pv] : v.map)
+            for (auto& [pk, pv] : v.map) {
                 if (!pv.isScalar()) return error(pv, "preference '" + pk + "' is a whole number, a float or a text");
+                const Value px = content::valueFromNode(pv);
+                if (!pv.quoted && std::holds_alternative<std::int64_t>(px.data) &&
+                    (px.asInt() < INT32_MIN || px.asInt() > INT32_MAX))
+                    return error(pv, "preference '" + pk + "' is a whole number beyond what the store keeps (" +
+                                         std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ")");
+            }
             prefs = &v;
         } else if (key == "steps") {
             if (!v.isList() && !v.isNull()) return error(v, "'steps' is a list of steps");
@@ -218,9 +234,9 @@ int Run::run(const Node& root, const std::filesystem::path& baseDir) {
         for (auto& [k, v] : prefs->map) {
             const Value x = content::valueFromNode(v);
             auto& store = w.system<Preferences>().store();
-            if (std::holds_alternative<std::int64_t>(x.data) && x.asInt() >= INT32_MIN && x.asInt() <= INT32_MAX)
+            if (!v.quoted && std::holds_alternative<std::int64_t>(x.data))
                 store.setInt(k, int(x.asInt()));
-            else if (std::holds_alternative<double>(x.data))
+            else if (!v.quoted && std::holds_alternative<double>(x.data))
                 store.setFloat(k, float(x.asDouble()));
             else
                 store.setString(k, v.scalar);
@@ -287,7 +303,7 @@ int Run::step(const Step& s) {
     if (k == "wait") {
         w.runFor(content::valueFromNode(v).asDouble());
     } else if (k == "frames") {
-        w.runFrames(int(content::valueFromNode(v).asInt()));
+        w.runFrames(content::valueFromNode(v).asInt());
     } else if (k == "key") {
         input().tapKey(v.scalar);
     } else if (k == "key_hold") {

@@ -2,7 +2,7 @@
 
 #include "app/AllTypes.h"
 #include "app/Checker.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/reflect/Registry.h"
 #include "engine/content/SceneList.h"
 #include "engine/app/Application.h"

@@ -1,6 +1,6 @@
 #include "ScenarioTestTypes.h"
 
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>

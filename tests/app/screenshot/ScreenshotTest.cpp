@@ -2,8 +2,8 @@
 // when the run has no window, in a window with --window when a display is there.
 // The lamp room shows a lit cube under a dark-red banner on a blue-black background.
 #include "app/AllTypes.h"
-#include "app/ScenarioRunner.h"
-#include "engine/content/Registry.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>

@@ -479,17 +479,42 @@ void World::flushDestroyed() {
 
 // ---------------------------------------------------------------- frame
 
+void World::setSimulatedFrameRate(int fps) {
+    simulatedFps_ = fps > 0 ? fps : 60;
+    simulatedClockRunning_ = false;
+}
+
 void World::step(float realDelta) {
+    simulatedClockRunning_ = false;
+    frame(std::max(0.0, static_cast<double>(realDelta)), nullptr);
+}
+
+void World::stepFrame() {
+    if (!simulatedClockRunning_) {
+        simulatedClock_.restart(simulatedFps_, time_.unscaledTime_, time_.time_);
+        simulatedClockRunning_ = true;
+    }
+    const double real = simulatedClock_.frameLength();
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    simulatedClock_.advance(clamped / real * time_.timeScale_);
+    frame(real, &simulatedClock_);
+}
+
+void World::frame(double real, const SimulatedClock* simulated) {
     inFrame_ = true;
     eachSystem("scene activation", [&](EngineSystem& s) { s.onSceneActivation(*this); });
 
-    // Time.
-    const float real = std::max(0.f, realDelta);
-    const float clamped = std::min(real, time_.maximumDeltaTime_);
-    time_.unscaledDeltaTime_ = real;
-    time_.unscaledTime_ += real;
-    time_.deltaTime_ = clamped * time_.timeScale_;
-    time_.time_ += time_.deltaTime_;
+    // Time: summed for real frames, computed from the frame number on the simulated clock.
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    time_.unscaledDeltaTime_ = static_cast<float>(real);
+    time_.deltaTime_ = static_cast<float>(clamped * time_.timeScale_);
+    if (simulated) {
+        time_.unscaledTime_ = simulated->realTime();
+        time_.time_ = simulated->gameTime();
+    } else {
+        time_.unscaledTime_ += real;
+        time_.time_ += clamped * time_.timeScale_;
+    }
     ++time_.frameCount_;
     delayedCalls_.setNow(time_.time_);
 

@@ -128,11 +128,12 @@ public:
     // ---- Frame loop ----
     // One frame with `realDelta` seconds of real time since the previous frame.
     void step(float realDelta);
-    // Simulated clock for headless runs: frames of 1/fps seconds.
-    void setSimulatedFrameRate(int fps) { simulatedFps_ = fps > 0 ? fps : 60; }
+    // Simulated clock for headless runs: frames of 1/fps seconds, frame n ending
+    // at n × (1/fps) exactly (see SimulatedClock).
+    void setSimulatedFrameRate(int fps);
     int simulatedFrameRate() const { return simulatedFps_; }
-    void stepFrame() { step(1.f / static_cast<float>(simulatedFps_)); }
-    void runFrames(int frames) { for (int i = 0; i < frames; ++i) stepFrame(); }
+    void stepFrame();
+    void runFrames(std::int64_t frames) { for (std::int64_t i = 0; i < frames; ++i) stepFrame(); }
     // Runs whole frames until at least `seconds` of real time have passed.
     void runFor(double seconds);
     // Destroys everything marked for destruction now (normally the end of a frame).
@@ -197,7 +198,11 @@ private:
     std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
     int nextHookId_ = 1;
 
+    void frame(double realDelta, const SimulatedClock* simulated);
+
     int simulatedFps_ = 60;
+    SimulatedClock simulatedClock_;
+    bool simulatedClockRunning_ = false;
     bool inFrame_ = false;
 };
 

@@ -56,6 +56,9 @@ public:
     ScriptedInputBackend& scripted();
 
     // ---- Keys ----
+    // Whether a keyboard can produce this key name (a printable character, or a named key
+    // such as "left shift"); aliases such as "esc" count.
+    static bool isKeyName(const std::string& key);
     bool getKey(const std::string& key) const;      // held (including the frame it went down)
     bool getKeyDown(const std::string& key) const;  // went down this frame
     bool getKeyUp(const std::string& key) const;    // went up this frame

@@ -1,10 +1,15 @@
 #pragma once
 // The game in a window: SDL2 with an OpenGL 3.3 context, real time, the window's
 // input and OpenAL sound, until the window closes or the game quits.
+#include "engine/window/FrameView.h"
+
 #include <string>
+
+struct SDL_Window;
 
 namespace nh {
 
+class GlRenderer;
 class World;
 
 struct WindowOptions {
@@ -18,5 +23,32 @@ struct WindowOptions {
 
 // Returns the exit status: 0 after a normal close, 1 when no window could be made.
 int runWindow(World& world, const WindowOptions& options);
+
+// An SDL window with an OpenGL 3.3 context and the renderer, shown on the display.
+class WindowView : public FrameView {
+public:
+    // Null, with the reason in `why`, when no window or context can be made.
+    static std::unique_ptr<WindowView> open(const std::string& title, int width, int height, std::string& why);
+    ~WindowView() override;
+
+    int width() const override;
+    int height() const override;
+    const char* kind() const override { return "window"; }
+    void draw(World& world) override;
+    bool screenshot(World& world, const std::string& path) override;
+    // Only watches for the window being closed; `runWindow` hands events to the game.
+    bool pumpEvents() override;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    // Draws without showing, so that the frame can still be read back.
+    void render(World& world);
+    void present();
+
+private:
+    WindowView() = default;
+    SDL_Window* window_ = nullptr;
+    void* gl_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+};
 
 }  // namespace nh

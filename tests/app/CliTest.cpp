@@ -46,7 +46,7 @@ TEST(Cli, PrintsTheBuildsVersionAndHelp) {
 TEST(Cli, RunExitsWithTheScenariosStatus) {
     Result ok = cli({"run", kContentTests + "switch_off.yaml"});
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(ok.out, R"({"print": {"Lamp.active": false, "$frame": 3}, "frame": 3, "time": 0.05000000260770321, "line": 8})"
+    EXPECT_EQ(ok.out, R"({"print": {"Lamp.active": false, "$frame": 3}, "frame": 3, "time": 0.05, "line": 8})"
                       "\n");
     Result bad = cli({"run", kContentTests + "switch_wrong.yaml"});
     EXPECT_EQ(bad.status, 1);

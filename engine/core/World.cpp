@@ -326,6 +326,13 @@ void World::removeFromTickLists(Component& c) {
     }
 }
 
+std::size_t World::perFrameHandlerCount() const {
+    std::size_t n = 0;
+    for (const auto& list : tickLists_)
+        for (const Component* c : list) n += c != nullptr;
+    return n;
+}
+
 void World::compactTickList(int l) {
     auto& list = tickLists_[l];
     std::size_t w = 0;

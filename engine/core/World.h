@@ -145,6 +145,10 @@ public:
     int addEndOfFrameHook(std::function<void()> fn);
     void removeEndOfFrameHook(int id);
 
+    // How many components the per-frame walks visit: one for each fixed, frame and
+    // late handler a live, enabled component overrides. Idle components add nothing.
+    std::size_t perFrameHandlerCount() const;
+
 private:
     friend class SceneObject;
     friend class Component;

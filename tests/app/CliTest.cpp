@@ -32,10 +32,10 @@ const std::string kFixtures = std::string(NH_TEST_DIR) + "/fixtures/";
 
 }  // namespace
 
-TEST(Cli, PrintsItsVersionAndHelp) {
+TEST(Cli, PrintsTheBuildsVersionAndHelp) {
     Result v = cli({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, std::string("nighthouse ") + "0.1.0\n");
+    EXPECT_EQ(v.out, std::string("nighthouse ") + NH_PROJECT_VERSION + "\n") << "the version of the build, not a default";
     Result h = cli({"--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("run"), std::string::npos);

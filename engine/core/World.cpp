@@ -77,6 +77,7 @@ World::~World() {
     }
     flushDestroyed();
     objects_.clear();
+    changedObjects_.clear();
     scenes_.clear();
     // Each system leaves the index before it goes, so a later system's destructor
     // never finds a freed one (findSystem gives null for it).
@@ -92,6 +93,12 @@ World::~World() {
 }
 
 World* World::current() { return gCurrent; }
+
+void World::takeChangedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(changedObjects_);
+    for (SceneObject* o : out) o->listed_ = false;
+}
 
 World& World::require() {
     assert(gCurrent && "no World exists: create one before using engine services");
@@ -439,6 +446,9 @@ void World::freeObject(SceneObject& root) {
             removeFromTickLists(*c);
             if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         }
+    }
+    for (SceneObject* o : subtree) {
+        if (o->listed_) std::erase(changedObjects_, o);
     }
     // Children objects that were added to the subtree during the handlers are freed too.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

@@ -140,6 +140,11 @@ public:
     void flushDestroyed();
     bool inFrame() const { return inFrame_; }
 
+    // Moves the objects watched for changes (SceneObject::watchChanges) whose
+    // transform or layer changed since the last take into `out` (cleared first),
+    // once each, in the order of their first change.
+    void takeChangedObjects(std::vector<SceneObject*>& out);
+
     // A hook called at the end of every frame after destruction (the scenario runner).
     int addEndOfFrameHook(std::function<void()> fn);
     void removeEndOfFrameHook(int id);
@@ -175,6 +180,9 @@ private:
 
     Time time_;
     math::Random random_;
+    // Declared before the objects so that it outlives them: a transform set while
+    // the world is torn down may still list its object.
+    std::vector<SceneObject*> changedObjects_;
     DelayedCalls delayedCalls_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -1,7 +1,7 @@
 // UI components read from a scene file, with a button wired to another widget.
 #include "UiFixture.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/ui/Button.h"

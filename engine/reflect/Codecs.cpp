@@ -1,8 +1,8 @@
 // The non-template halves of the field codecs: reading scalars, lists and maps
 // from documents, and converting to and from Value.
-#include "engine/content/Codecs.h"
+#include "engine/reflect/Codecs.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 
 #include <algorithm>

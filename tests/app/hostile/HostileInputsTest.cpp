@@ -4,6 +4,8 @@
 // reports them. The inputs of inputs/ are small files kept in the repository; the
 // large ones (a 200 MB file, deep nesting, alias and template bombs, a file full of
 // errors) are written by the test when it runs.
+#include "tests/support/HostileYaml.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -152,44 +154,6 @@ TEST_F(Hostile, EachKeptFileEndsAsExpectedWithinTimeAndMemory) {
     }
 }
 
-// Nested copies, ten of each template in the next, eight deep: 10^8 objects.
-std::string templateBomb() {
-    std::string yaml = "templates:\n  T0: {name: leaf}\n";
-    for (int level = 1; level <= 8; ++level) {
-        yaml += "  T" + std::to_string(level) + ": {children: [";
-        for (int i = 0; i < 10; ++i) yaml += std::string(i ? ", " : "") + "{template: T" + std::to_string(level - 1) + "}";
-        yaml += "]}\n";
-    }
-    return yaml + "objects:\n  - template: T8\n";
-}
-
-// Five hundred templates, each a child of the next, each 29 objects deep.
-std::string templateChain() {
-    std::string yaml = "templates:\n";
-    for (int i = 0; i < 500; ++i) {
-        yaml += "  C" + std::to_string(i) + ":\n    name: c\n    children:\n";
-        std::string indent = "      ";
-        for (int d = 0; d < 28; ++d) {
-            yaml += indent + "- name: d\n" + indent + "  children:\n";
-            indent += "    ";
-        }
-        yaml += indent + (i ? "- template: C" + std::to_string(i - 1) + "\n" : "- name: end\n");
-    }
-    return yaml + "objects:\n  - template: C499\n";
-}
-
-// Ten lines of aliases that expand to 10^10 nodes.
-std::string aliasBomb(const std::string& head) {
-    std::string bomb = head + "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
-    char prev = 'a';
-    for (char c = 'b'; c <= 'j'; ++c, ++prev) {
-        bomb += std::string(1, c) + ": &" + c + " [";
-        for (int i = 0; i < 10; ++i) bomb += std::string(i ? ", " : "") + "*" + prev;
-        bomb += "]\n";
-    }
-    return bomb;
-}
-
 // Bad references, each its own error with its own place.
 std::string manyBadReferences(int count) {
     std::string yaml = "objects:\n  - name: A\n    components:\n      - Door:\n          OnOpen: [";
@@ -216,12 +180,12 @@ TEST_F(Hostile, GeneratedBombsEndWithAClearErrorWithinTimeAndMemory) {
              for (int i = 0; i < 3000; ++i) s += std::string(std::size_t(i % 200), ' ') + "- a:\n";
              return s;
          }(), {"", "check", 1, "@:"}},
-        {"aliases.yaml", aliasBomb("objects: []\n"), {"", "check", 1, "too many nodes (more than 200000"}},
-        {"templates.yaml", templateBomb(), {"", "check", 1, "too many objects (more than 100000, counting template copies)"}},
-        {"chain.yaml", templateChain(), {"", "check", 1, "objects nest too deep (more than 128 levels"}},
+        {"aliases.yaml", nh::test::aliasBomb("objects: []\n"), {"", "check", 1, "too many nodes (more than 200000"}},
+        {"templates.yaml", nh::test::templateBomb(), {"", "check", 1, "too many objects (more than 100000, counting template copies)"}},
+        {"chain.yaml", nh::test::templateChain(500, 28), {"", "check", 1, "objects nest too deep (more than 128 levels"}},
         {"errors.yaml", manyBadReferences(100000), {"", "check", 1, "resolves to nothing"}},
         {"long_name.yaml", "objects:\n  - name: " + std::string(3u << 20, 'n') + "\n", {"", "check", 0, ""}},
-        {"scenario_aliases.yaml", aliasBomb("scene: switch_room.yaml\nsteps: []\n"), {"", "run", 2, "@:"}},
+        {"scenario_aliases.yaml", nh::test::aliasBomb("scene: switch_room.yaml\nsteps: []\n"), {"", "run", 2, "@:"}},
         {"scenario_deep.yaml", "scene: x\nsteps: " + std::string(100000, '['), {"", "run", 2, "@:"}},
     };
     for (const auto& g : generated) {

@@ -40,14 +40,18 @@ int runWindow(World& world, const WindowOptions& opt) {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);
+    // Game controllers are optional: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::warn("No game controllers: {}", SDL_GetError());
+    auto& app = world.system<Application>();
+    bool vsync = app.vsync(), fullscreen = false;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     int status = 0;
     {
         GlRenderer renderer;
         if (!renderer.init()) {
             status = 1;
         } else {
-            auto backend = std::make_unique<SdlInputBackend>(window);
+            auto backend = std::make_unique<SdlInputBackend>(window, opt.mouseAsFinger);
             SdlInputBackend* input = backend.get();
             world.system<Input>().setBackend(std::move(backend));
             world.system<AudioSystem>().useOpenAL();
@@ -58,6 +62,15 @@ int runWindow(World& world, const WindowOptions& opt) {
             bool running = true;
             int frames = 0;
             while (running) {
+                if (opt.onFrame) opt.onFrame(frames);
+                if (app.fullscreen() != fullscreen) {
+                    fullscreen = app.fullscreen();
+                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                if (app.vsync() != vsync) {
+                    vsync = app.vsync();
+                    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+                }
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
                     if (e.type == SDL_QUIT) running = false;
@@ -72,6 +85,9 @@ int runWindow(World& world, const WindowOptions& opt) {
                 else
                     world.step(dt);
                 renderer.draw(world, w, h);
+                if (auto shot = opt.screenshots.find(frames); shot != opt.screenshots.end())
+                    if (!renderer.saveScreenshot(shot->second, w, h))
+                        log::warn("The screenshot could not be written to {}", shot->second);
                 ++frames;
                 if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
                     if (!opt.screenshotPath.empty() && !renderer.saveScreenshot(opt.screenshotPath, w, h))
@@ -82,6 +98,8 @@ int runWindow(World& world, const WindowOptions& opt) {
                 if (world.system<Application>().quitRequested()) running = false;
             }
             SDL_StopTextInput();
+            // The backend closes its controllers and lets the mouse go while SDL still runs.
+            world.system<Input>().setBackend(nullptr);
         }
     }
     SDL_GL_DeleteContext(gl);

@@ -3,7 +3,7 @@
 #include "app/AllTypes.h"
 #include "app/Checker.h"
 #include "app/ScenarioRunner.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneList.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"

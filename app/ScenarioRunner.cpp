@@ -4,9 +4,9 @@
 // `frames`.
 #include "app/ScenarioRunner.h"
 
-#include "engine/content/Codecs.h"
-#include "engine/content/DocumentReader.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Codecs.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValuePath.h"
 #include "engine/content/ValueText.h"

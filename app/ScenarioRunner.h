@@ -6,7 +6,7 @@
 //
 // Exit status: 0 when every expectation held, 1 when one failed, 2 for an error in
 // the scenario or the content (reported with file:line:col on the error stream).
-#include "engine/content/Node.h"
+#include "engine/reflect/Node.h"
 
 #include <filesystem>
 #include <functional>

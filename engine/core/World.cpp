@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/math/Vectors.h"
 
 #include <algorithm>
 #include <cassert>
@@ -458,7 +459,7 @@ void World::step(float realDelta) {
 
     // Fixed steps on game time.
     time_.fixedAccumulator_ += time_.deltaTime_;
-    const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime_ / time_.fixedDeltaTime_)));
+    const int maxSteps = math::clampToInt(std::ceil(time_.maximumDeltaTime_ / time_.fixedDeltaTime_), 1, 1 << 20);
     int steps = 0;
     while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < maxSteps) {
         time_.inFixedStep_ = true;

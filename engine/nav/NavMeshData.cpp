@@ -11,6 +11,8 @@
 // cells (with a warning) rather than running out of memory.
 #include "engine/nav/NavMeshData.h"
 
+#include "engine/math/Vectors.h"
+
 #include "engine/core/Log.h"
 
 #include <DetourCommon.h>
@@ -130,9 +132,10 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
     }
     const float maxSlope = std::clamp(settings.agentMaxSlope, 0.f, 89.f);
     cfg.walkableSlopeAngle = maxSlope;
-    cfg.walkableHeight = std::max(3, int(std::ceil(settings.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, int(std::floor(settings.agentMaxClimb / cfg.ch)));
-    cfg.walkableRadius = std::max(0, int(std::ceil(settings.agentRadius / cfg.cs)));
+    // In cells; Recast keeps span heights in 13 bits and distances in 8.
+    cfg.walkableHeight = math::clampToInt(std::ceil(settings.agentHeight / cfg.ch), 3, 8191);
+    cfg.walkableClimb = math::clampToInt(std::floor(settings.agentMaxClimb / cfg.ch), 0, 8191);
+    cfg.walkableRadius = math::clampToInt(std::ceil(settings.agentRadius / cfg.cs), 0, 255);
     cfg.maxEdgeLen = int(12.f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;

@@ -1,6 +1,6 @@
 #include "engine/nav/NavTypes.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ButtonShortcut.h"

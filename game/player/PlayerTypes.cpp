@@ -1,6 +1,6 @@
 // Registers this folder's component types for scene files.
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"

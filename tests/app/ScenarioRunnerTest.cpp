@@ -1,7 +1,7 @@
 #include "ScenarioTestTypes.h"
 
 #include "app/ScenarioRunner.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 

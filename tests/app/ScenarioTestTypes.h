@@ -1,7 +1,7 @@
 #pragma once
 // A small component for driving scenarios: it counts, reads input and the stored
 // preferences, and says things in the log.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/reactive/Observable.h"
 

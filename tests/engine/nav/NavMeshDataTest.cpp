@@ -129,5 +129,21 @@ TEST(NavMeshData, NothingWalkableBuildsNoMesh) {
     EXPECT_TRUE(cap.contains("navmesh: no triangles to build from"));
 }
 
+TEST(NavMeshData, AgentSizesBeyondAnyGridAreHeldWithinIt) {
+    // Sizes set in a scene become counts of cells; these are beyond any int.
+    const NavGeometry g = roomWithWall(false);
+    NavBuildSettings tall;
+    tall.agentHeight = -1e30f;
+    tall.agentMaxClimb = 1e30f;
+    NavMeshData nav;
+    EXPECT_TRUE(nav.build(g.vertices(), g.indices(), tall));
+    EXPECT_EQ(nav.findPath({0, 0, -5}, {0, 0, 5}).status, NavPathStatus::Complete);
+
+    NavBuildSettings wide;
+    wide.agentRadius = 1e30f;  // wider than the room: nothing is left to walk on
+    LogCapture cap;
+    EXPECT_FALSE(nav.build(g.vertices(), g.indices(), wide));
+}
+
 }  // namespace
 }  // namespace nh

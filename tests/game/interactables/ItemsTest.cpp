@@ -5,6 +5,11 @@
 #include "game/interactables/PickableObject.h"
 #include "game/monetization/AnalyticEventItem.h"
 
+#include "engine/content/EngineTypes.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "game/GameTypes.h"
+
 namespace game {
 namespace {
 
@@ -156,6 +161,33 @@ TEST_F(Items, ANoteOpensTheNoteScreenWithItsTextEveryTime) {
         note.canvasPaper->ClosePaper();
         EXPECT_EQ(paperText->text(), "");
     }
+}
+
+TEST_F(Items, TwoObjectsWhoseUseUsesTheOtherStopWithOneError) {
+    nh::content::Registry registry;
+    nh::content::registerEngineTypes(registry);
+    registerGameTypes(registry);
+    registry.installActionInvoker();
+    nh::SceneObject& a = world.createObject("Lever");
+    nh::SceneObject& b = world.createObject("Bell");
+    auto& lever = a.addComponent<InteractableObject>();
+    auto& bell = b.addComponent<InteractableObject>();
+    lever.OnUse.addEntry({nh::Ref<nh::SceneObject>(&b), "InteractableObject", "Interact", {}});
+    bell.OnUse.addEntry({nh::Ref<nh::SceneObject>(&a), "InteractableObject", "Interact", {}});
+    world.stepFrame();
+
+    nh::LogCapture cap;
+    lever.Interact();
+    int errors = 0;
+    for (const auto& line : cap.lines()) errors += line.level == nh::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped: an action list runs itself again"));
+
+    // The chain is over: the next use runs again (and stops again).
+    cap.clear();
+    bell.Interact();
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped"));
+    nh::content::Registry::global().installActionInvoker();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // at a place, resolve a scene reference once every object exists, load an asset
 // by content path, find a template. The scene loader, the asset-file loader and
 // scenario `set` steps each provide one.
-#include "engine/content/Node.h"
+#include "engine/reflect/Node.h"
 #include "engine/core/ObjectTemplate.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/content/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace nh::content {
 

@@ -1,4 +1,4 @@
-#include "engine/content/ContentError.h"
+#include "engine/reflect/ContentError.h"
 
 namespace nh::content {
 

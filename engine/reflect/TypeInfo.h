@@ -1,7 +1,7 @@
 #pragma once
 // What the registry knows about one type: its name, kind, fields, callable
 // operations and static values. Built by TypeBuilder (Registry.h).
-#include "engine/content/FieldType.h"
+#include "engine/reflect/FieldType.h"
 #include "engine/core/Value.h"
 
 #include <functional>

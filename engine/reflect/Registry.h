@@ -20,7 +20,7 @@
 // docs/content.md). Registration is explicit: nothing registers itself from a
 // static initialiser; registerEngineTypes (EngineTypes.h) and
 // game::registerGameTypes are called by the app and by tests.
-#include "engine/content/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
 
@@ -147,7 +147,7 @@ private:
 
 }  // namespace nh::content
 
-#include "engine/content/Codecs.h"
+#include "engine/reflect/Codecs.h"
 
 namespace nh::content {
 

@@ -3,8 +3,8 @@
 // before it is read, and the nesting depth and the number of nodes (counting every
 // alias expansion) while the tree is built, so a small file cannot expand into a
 // huge tree. Only the first document of a file is read.
-#include "engine/content/ContentError.h"
-#include "engine/content/Node.h"
+#include "engine/reflect/ContentError.h"
+#include "engine/reflect/Node.h"
 
 #include <cstddef>
 #include <filesystem>

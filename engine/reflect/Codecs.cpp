@@ -1,14 +1,15 @@
 // The non-template halves of the field codecs: reading scalars, lists and maps
 // from documents, and converting to and from Value.
-#include "engine/content/Codecs.h"
+#include "engine/reflect/Codecs.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cxxabi.h>
 
@@ -51,6 +52,13 @@ bool parseNumber(const std::string& s, double& out) {
     return std::isfinite(out);
 }
 
+// Content numbers land in floats: a larger one would become infinite there.
+bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()); }
+
+std::string outOfRange(const std::string& text) {
+    return "number " + text + " is out of range (at most 3.4e38 either way)";
+}
+
 }  // namespace
 
 bool readBool(const Node& n, bool& out, LoadContext& ctx) {
@@ -70,7 +78,11 @@ bool readInteger(const Node& n, std::int64_t& out, LoadContext& ctx) {
 }
 
 bool readNumber(const Node& n, double& out, LoadContext& ctx) {
-    if (n.isScalar() && !n.quoted && parseNumber(n.scalar, out)) return true;
+    if (n.isScalar() && !n.quoted && parseNumber(n.scalar, out)) {
+        if (fitsFloat(out)) return true;
+        ctx.error(n, outOfRange(describe(n)));
+        return false;
+    }
     ctx.error(n, "expected a number, got " + describe(n));
     return false;
 }
@@ -113,6 +125,10 @@ bool setInteger(const Value& v, std::int64_t& out, std::string& err) {
 }
 
 bool setNumber(const Value& v, double& out, std::string& err) {
+    if (v.isNumber() && !fitsFloat(v.asDouble())) {
+        err = outOfRange(v.asString());
+        return false;
+    }
     if (v.isNumber()) return out = v.asDouble(), true;
     err = "expected a number, got " + (v.isNull() ? std::string("null") : v.asString());
     return false;
@@ -131,6 +147,10 @@ bool setFloats(const Value& v, float* out, int count, std::string& err) {
         for (int i = 0; i < count; ++i) {
             if (!(*l)[i].isNumber()) {
                 err = "expected numbers";
+                return false;
+            }
+            if (!fitsFloat((*l)[i].asDouble())) {
+                err = outOfRange((*l)[i].asString());
                 return false;
             }
             out[i] = static_cast<float>((*l)[i].asDouble());
@@ -578,6 +598,11 @@ bool curveFromValue(const Value& v, math::AnimationCurve& out, std::string& err)
             keys.push_back({q->x, q->y, q->z, q->w});
             allPoints = false;
         } else if (auto kl = std::get_if<Value::List>(&k.data); kl && (kl->size() == 2 || kl->size() == 4)) {
+            for (const Value& x : *kl)
+                if (x.isNumber() && !fitsFloat(x.asDouble())) {
+                    err = outOfRange(x.asString());
+                    return false;
+                }
             math::CurveKey key;
             key.time = float((*kl)[0].asDouble());
             key.value = float((*kl)[1].asDouble());

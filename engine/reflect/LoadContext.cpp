@@ -1,6 +1,6 @@
-#include "engine/content/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 
 namespace nh::content {
 

@@ -1,7 +1,7 @@
 // The registry's asset half: content paths, asset loaders, data asset files and
 // the cache that makes every field naming the same file share one asset.
-#include "engine/content/DocumentReader.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/reflect/Registry.h"
 
 #include "engine/core/Log.h"
 

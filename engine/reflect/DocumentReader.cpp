@@ -1,6 +1,6 @@
 // YAML text to a Node tree. The parser itself guards its recursion (it throws
 // past a fixed depth); this reader adds the content limits on top.
-#include "engine/content/DocumentReader.h"
+#include "engine/reflect/DocumentReader.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpragmas"

@@ -1,5 +1,5 @@
 // The content registry: type descriptions, reflection by name, and the asset cache.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 
 #include "engine/core/Log.h"
 

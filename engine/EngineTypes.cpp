@@ -1,8 +1,8 @@
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/bt/BehaviourTreeTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"

@@ -16,9 +16,9 @@
 //   nh::math::AnimationCurve          a list of keys [time, value] (smooth) or [time, value, in, out]
 //   nh::Observable<X>                 like X; a scenario reads its current value
 //   registered records                a nested map of the record's fields
-#include "engine/content/FieldType.h"
-#include "engine/content/LoadContext.h"
-#include "engine/content/TypeInfo.h"
+#include "engine/reflect/FieldType.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/ObjectTemplate.h"

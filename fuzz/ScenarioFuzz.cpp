@@ -4,7 +4,7 @@
 // expectations and scenario errors are expected and ignored.
 #include "app/AllTypes.h"
 #include "app/ScenarioRunner.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 

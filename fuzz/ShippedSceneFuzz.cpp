@@ -4,10 +4,10 @@
 // then run for a few frames. Nothing may crash, hang or leak; content errors are
 // expected and ignored.
 #include "app/AllTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
-#include "engine/content/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

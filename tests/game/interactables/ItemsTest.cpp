@@ -5,8 +5,8 @@
 #include "game/interactables/PickableObject.h"
 #include "game/monetization/AnalyticEventItem.h"
 
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 

@@ -3,7 +3,7 @@
 // Placing the player in front of a thing is fixture setup; every action under
 // test goes through the window's events.
 #include "app/AllTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,6 +17,7 @@
 #include "engine/window/Window.h"
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSettings.h"
 #include "game/interactables/InventoryController_Fuse.h"
 #include "game/player/CursorCapture.h"
 #include "game/player/FirstPersonController.h"
@@ -156,6 +157,8 @@ glm::vec2 centreOf(Game& g, const std::string& path) {
         if (auto* w = dynamic_cast<nh::Widget*>(c.get())) return w->screenRect().center();
     return {0.f, 0.f};
 }
+
+float GameSettingsCaptions() { return game::GameSettings::Captions; }
 
 constexpr int kOpening = 40;  // frames for the level's first moments (its settings window, the fade's start)
 
@@ -307,6 +310,45 @@ TEST(PlayWindow, HidesTheControlsWhileCaughtAndFreesTheCursor) {
     for (const char* c : {"Joystick", "Interact Button", "Hide Button", "Settings Button"})
         EXPECT_EQ(g.alphaOf(std::string("GameUI/Game Screen/") + c), 0.f) << c;
     EXPECT_FALSE(g.find("Player").getComponent<game::CursorCapture>()->Captured());
+}
+
+TEST(PlayWindow, RebindsAKeyAndKeepsItAndTheSettingsForTheNextRun) {
+    PrefsFile prefs;
+    {
+        Game g(prefs.file());
+        ASSERT_TRUE(g.loaded());
+        SKIP_WITHOUT_WINDOW(g.play(240));  // past the opening fade
+        const glm::vec2 controls = centreOf(g, "Settings Window/Controls");
+        const glm::vec2 captions = centreOf(g, "Settings Window/Captions Switch");
+        SKIP_WITHOUT_WINDOW(g.play(8, [&](int f) {
+            tapKeyAt(f, 1, SDLK_ESCAPE);
+            pushClick(f, 4, captions);
+        }, {{7, shotPath("pause_panel.png").string()}}));
+        EXPECT_TRUE(game::GameController::isPaused.value());
+        EXPECT_EQ(g.find("Settings Window/Captions Switch").getComponent<nh::Text>()->text(), "Captions: On");
+
+        SKIP_WITHOUT_WINDOW(g.play(4, [&](int f) { pushClick(f, 1, controls); }));
+        ASSERT_TRUE(g.find("Controls Window").activeSelf());
+        const glm::vec2 interactKey = centreOf(g, "Controls Window/Rows/Interact Key");
+        // Q is Hide's: refused, with the reason. F is free: bound.
+        SKIP_WITHOUT_WINDOW(g.play(12, [&](int f) {
+            pushClick(f, 1, interactKey);
+            tapKeyAt(f, 4, SDLK_q);
+            pushClick(f, 7, interactKey);
+            tapKeyAt(f, 9, SDLK_f);
+        }, {{11, shotPath("controls_panel.png").string()}}));
+        EXPECT_EQ(g.world().system<nh::InputBindings>().find("Interact")->key, "f");
+        EXPECT_TRUE(g.find("Controls Window").activeSelf()) << "the key chose a binding and closed nothing";
+    }
+    // The next run: F interacts, Captions are on.
+    Game g(prefs.file());
+    ASSERT_TRUE(g.loaded());
+    SKIP_WITHOUT_WINDOW(g.play(kOpening));
+    EXPECT_EQ(g.world().system<nh::InputBindings>().find("Interact")->key, "f");
+    EXPECT_EQ(GameSettingsCaptions(), 1.f);
+    g.standBefore("House/Entry/Fuse", 0.9f);
+    SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_f); }));
+    EXPECT_EQ(game::InventoryController_Fuse::FindInScene(g.world())->inventoryFuses, 1);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace {
 
 // The game in a window on the real clock, with the user's preference store.
 int playInWindow(content::Registry& registry, const std::string& sceneName, const std::string& prefsFile, int frames,
-                 const std::string& screenshot, std::ostream& err) {
+                 const std::string& screenshot, bool phone, std::ostream& err) {
     game::ResetAllStatics();
     World world;
     world.makeCurrent();
@@ -48,6 +48,11 @@ int playInWindow(content::Registry& registry, const std::string& sceneName, cons
     options.maxFrames = frames;
     options.screenshotPath = screenshot;
     options.fixedFrameRate = frames > 0;
+    if (phone) {
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
+        options.mouseAsFinger = true;
+    }
     return runWindow(world, options);
 }
 
@@ -82,6 +87,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     std::string screenshot;
     play->add_option("--frames", frames, "Stop after this many frames (0: play until the window closes)");
     play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
+    bool phone = false;
+    play->add_flag("--phone", phone, "A phone-shaped window (19.5:9) where the mouse is one finger");
 
     auto* run = cli.add_subcommand("run", "Run a scenario headless on the simulated clock");
     std::string scenario;
@@ -184,7 +191,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "nighthouse play: scene '" << scene << "' is not in the build's scene list\n";
             return 2;
         }
-        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, err);
+        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, phone, err);
     }
     out << cli.help();
     return 0;

@@ -103,18 +103,33 @@ int runWindow(World& world, const WindowOptions& opt) {
         log::error("No window could be opened: {}", why);
         return 1;
     }
+    // Game controllers are optional: without the subsystem the game plays on.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers) log::warn("No game controllers: {}", SDL_GetError());
     SDL_Window* window = view->sdlWindow();
-    auto backend = std::make_unique<SdlInputBackend>(window);
+    auto& app = world.system<Application>();
+    bool vsync = app.vsync(), fullscreen = false;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    auto backend = std::make_unique<SdlInputBackend>(window, opt.mouseAsFinger);
     SdlInputBackend* input = backend.get();
     world.system<Input>().setBackend(std::move(backend));
     world.system<AudioSystem>().useOpenAL();
-    world.system<Application>().useSystemOpener();
+    app.useSystemOpener();
     SDL_StartTextInput();
 
     RealClock clock;
     bool running = true;
     int frames = 0;
     while (running) {
+        if (opt.onFrame) opt.onFrame(frames);
+        if (app.fullscreen() != fullscreen) {
+            fullscreen = app.fullscreen();
+            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (app.vsync() != vsync) {
+            vsync = app.vsync();
+            SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -128,6 +143,8 @@ int runWindow(World& world, const WindowOptions& opt) {
         else
             world.step(dt);
         view->render(world);
+        if (auto shot = opt.screenshots.find(frames); shot != opt.screenshots.end())
+            if (!writeFramePng(shot->second, w, h)) log::warn("The screenshot could not be written to {}", shot->second);
         ++frames;
         if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
             if (!opt.screenshotPath.empty() && !writeFramePng(opt.screenshotPath, w, h))
@@ -135,11 +152,13 @@ int runWindow(World& world, const WindowOptions& opt) {
             running = false;
         }
         view->present();
-        if (world.system<Application>().quitRequested()) running = false;
+        if (app.quitRequested()) running = false;
     }
     SDL_StopTextInput();
-    // The input backend refers to the window: leave it before the window goes.
+    // The backend closes its controllers and lets the mouse go while SDL still runs,
+    // and it refers to the window: leave it before the window goes.
     world.system<Input>().scripted();
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     return 0;
 }
 

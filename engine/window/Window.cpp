@@ -16,6 +16,22 @@
 
 namespace nh {
 
+namespace {
+
+class Drawn : public WindowFrame {
+public:
+    Drawn(const GlRenderer& r, int w, int h) : r_(r), w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::vector<unsigned char> pixels() const override { return r_.readPixels(w_, h_); }
+
+private:
+    const GlRenderer& r_;
+    int w_, h_;
+};
+
+}  // namespace
+
 int runWindow(World& world, const WindowOptions& opt) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error("No window could be opened: {}", SDL_GetError());
@@ -44,6 +60,8 @@ int runWindow(World& world, const WindowOptions& opt) {
     int status = 0;
     {
         GlRenderer renderer;
+        renderer.setSceneOptions({opt.filmGrain, opt.renderScale});
+        renderer.setDrawInterface(opt.drawInterface);
         if (!renderer.init()) {
             status = 1;
         } else {
@@ -78,6 +96,7 @@ int runWindow(World& world, const WindowOptions& opt) {
                         log::warn("The screenshot could not be written to {}", opt.screenshotPath);
                     running = false;
                 }
+                if (opt.afterFrame) opt.afterFrame(frames, Drawn(renderer, w, h));
                 SDL_GL_SwapWindow(window);
                 if (world.system<Application>().quitRequested()) running = false;
             }

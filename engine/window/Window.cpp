@@ -17,6 +17,22 @@
 
 namespace nh {
 
+namespace {
+
+class Drawn : public WindowFrame {
+public:
+    Drawn(const GlRenderer& r, int w, int h) : r_(r), w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::vector<unsigned char> pixels() const override { return r_.readPixels(w_, h_); }
+
+private:
+    const GlRenderer& r_;
+    int w_, h_;
+};
+
+}  // namespace
+
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, int width, int height, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
@@ -106,6 +122,8 @@ int runWindow(World& world, const WindowOptions& opt) {
     // Game controllers are optional: without the subsystem the game plays on.
     const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllers) log::warn("No game controllers: {}", SDL_GetError());
+    view->renderer().setSceneOptions({opt.filmGrain, opt.renderScale});
+    view->renderer().setDrawInterface(opt.drawInterface);
     SDL_Window* window = view->sdlWindow();
     auto& app = world.system<Application>();
     bool vsync = app.vsync(), fullscreen = false;
@@ -151,6 +169,7 @@ int runWindow(World& world, const WindowOptions& opt) {
                 log::warn("The screenshot could not be written to {}", opt.screenshotPath);
             running = false;
         }
+        if (opt.afterFrame) opt.afterFrame(frames, Drawn(view->renderer(), w, h));
         view->present();
         if (app.quitRequested()) running = false;
     }

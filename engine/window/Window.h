@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -13,6 +14,16 @@ namespace nh {
 
 class GlRenderer;
 class World;
+
+// The frame just drawn, for reading it back.
+class WindowFrame {
+public:
+    virtual ~WindowFrame() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // RGBA rows from the top.
+    virtual std::vector<unsigned char> pixels() const = 0;
+};
 
 struct WindowOptions {
     int width = 1280;
@@ -26,6 +37,12 @@ struct WindowOptions {
     // (tests push SDL events here).
     std::function<void(int frame)> onFrame;
     std::map<int, std::string> screenshots;  // frame number -> PNG written after that frame is drawn
+    bool filmGrain = true;         // off for pictures compared with references
+    bool drawInterface = true;     // false: the world only, no canvases or ads
+    float renderScale = 0.4f;      // the world is shaded at this fraction of the size, then scaled up
+    // Called after each frame is drawn, before it is shown (frame from 1); the
+    // frame can be read back then.
+    std::function<void(int frame, const WindowFrame& drawn)> afterFrame;
 };
 
 // The phone-shaped window: 19.5:9, landscape.
@@ -50,6 +67,7 @@ public:
     bool pumpEvents() override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    GlRenderer& renderer() const { return *renderer_; }
     // Draws without showing, so that the frame can still be read back.
     void render(World& world);
     void present();

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/bt/BehaviourTreeTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 

@@ -1,8 +1,8 @@
 #include "engine/nav/NavTypes.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/reflect/Registry.h"
 
 namespace nh {
 

@@ -2,8 +2,8 @@
 // from documents, and converting to and from Value.
 #include "engine/reflect/Codecs.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -20,9 +20,9 @@
 // docs/content.md). Registration is explicit: nothing registers itself from a
 // static initialiser; registerEngineTypes (EngineTypes.h) and
 // game::registerGameTypes are called by the app and by tests.
-#include "engine/reflect/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include <filesystem>
 #include <functional>

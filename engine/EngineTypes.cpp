@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/bt/BehaviourTreeTypes.h"
+#include "engine/bt/scene/SceneTasks.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Registry.h"
@@ -17,6 +18,7 @@ void registerEngineTypes(Registry& registry) {
     ui::registerUiTypes(registry);
     registerNavTypes(registry);
     registerBehaviourTreeTypes(registry);
+    bt::registerSceneTasks();
     registry.installActionInvoker();
 }
 

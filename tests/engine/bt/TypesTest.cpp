@@ -58,6 +58,7 @@ struct Types : ::testing::Test {
     void SetUp() override {
         world.createScene("Test");
         registerBehaviourTreeTypes(registry);
+        registerSceneTasks();  // the fixture trees walk
         registry.setContentRoot(std::string(NH_TEST_DIR) + "/fixtures");
     }
 };

@@ -551,6 +551,7 @@ Value actionListToValue(const ActionList& list) {
 static math::AnimationCurve curveFromKeys(std::vector<math::CurveKey> keys, bool allPoints) {
     if (!allPoints) return math::AnimationCurve(std::move(keys));
     std::vector<math::CurvePoint> pts;
+    pts.reserve(keys.size());
     for (auto& k : keys) pts.push_back({k.time, k.value});
     return math::AnimationCurve::smooth(pts);
 }

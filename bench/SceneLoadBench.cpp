@@ -4,7 +4,7 @@
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace nh {
 

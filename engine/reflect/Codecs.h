@@ -1,6 +1,6 @@
 #pragma once
 // Field codecs: the FieldType of each supported member type, chosen at compile
-// time from the C++ type. Included by Registry.h; game code does not use it directly.
+// time from the C++ type. Included by TypeBuilder.h; game code does not use it directly.
 //
 //   int, long, float, double, bool    numbers and flags
 //   std::string                       text

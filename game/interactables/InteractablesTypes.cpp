@@ -1,7 +1,7 @@
 // Registers the items, doors, keypads, fuse box and powered devices for scene files.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,5 @@
 // Registers the inventory model, its bar and the random placement of items.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"

@@ -3,7 +3,7 @@
 // preferences, and says things in the log.
 #include "engine/core/Component.h"
 #include "engine/reactive/Observable.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace scenario_test {
 

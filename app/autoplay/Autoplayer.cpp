@@ -15,11 +15,12 @@
 #include "app/autoplay/LevelModel.h"
 #include "app/autoplay/PlayerNavigator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -113,6 +114,8 @@ private:
     bool hideIn(const HidingSpot& spot);
 
     // ---- planning
+    bool powered() const;
+    void rebuildAroundOpenDoors();
     std::uint64_t signature() const;
     bool doorPassable(const DoorInfo& d) const;
     std::optional<std::vector<glm::vec3>> route(const glm::vec3& to, const DoorInfo** blockedBy = nullptr) const;
@@ -133,12 +136,14 @@ private:
     float reach_ = 2.f;
     float pixelsPerDegree_ = kPixelsPerDegree;
 
+    std::uint64_t openDoors_ = 0;
     int progress_ = 0;
     std::uint64_t lastSignature_ = 0;
     struct Memory {
         int uses = 0;
         int atProgress = -1;       // progress at the last use
         int unreachableAt = -1;    // progress when it was last found out of reach
+        bool poweredAtUse = false;
         std::string why;
     };
     std::map<const SceneObject*, Memory> memory_;
@@ -210,6 +215,7 @@ AutoplayResult Autoplayer::Game::run() {
             continue;
         }
         model_ = LevelModel::read(w);
+        rebuildAroundOpenDoors();
         if (const auto s = signature(); s != lastSignature_) {
             lastSignature_ = s;
             ++progress_;
@@ -249,24 +255,29 @@ AutoplayResult Autoplayer::Game::run() {
             // Devices are tried again once something has changed (the power may be on);
             // most things are used once.
             if (m.unreachableAt == progress_) continue;
-            // The fuse box takes a fuse whenever one is held; a keypad is tried again after a change.
-            const bool again = t.kind == TargetKind::Device || t.kind == TargetKind::Keypad;
-            if (m.uses > 0 && t.kind != TargetKind::FuseBox && (!again || m.atProgress == progress_ || m.uses >= 3)) continue;
+            // The fuse box takes a fuse whenever one is held; a device is tried again once
+            // the power has come (the fuse box's lamps show it); a keypad after a change.
+            if (m.uses > 0 && t.kind == TargetKind::Device && (m.poweredAtUse || !powered())) continue;
+            if (m.uses > 0 && t.kind == TargetKind::Keypad && (m.atProgress == progress_ || m.uses >= 3)) continue;
+            if (m.uses > 0 && t.kind != TargetKind::FuseBox && t.kind != TargetKind::Device && t.kind != TargetKind::Keypad)
+                continue;
             if (t.needsItem >= 0 && held != t.needsItem) continue;
             if (t.kind == TargetKind::FuseBox && (!fuses || fuses->inventoryFuses == 0)) continue;
             if (t.kind == TargetKind::Keypad && !codeOf(t.object)) continue;
             if (t.kind == TargetKind::Device)
                 if (auto* e = t.object->getComponent<game::ElectricObject>(); e && e->isOn) continue;
+            bool reachable = false;
             for (const glm::vec3& at : standPoints(t.aimPoint, t.object)) {
                 auto p = route(at);
                 if (!p) continue;
+                reachable = true;
                 if (pathLength(*p) < bestCost) {
                     bestCost = pathLength(*p);
                     best = &t;
                 }
                 break;  // the nearest stand point that can be reached
             }
-            if (best != &t && m.unreachableAt != progress_) {
+            if (!reachable) {
                 m.unreachableAt = progress_;
                 m.why = "cannot reach " + t.object->path();
             }
@@ -665,6 +676,7 @@ bool Autoplayer::Game::useTarget(const UseTarget& t, std::string* why) {
         hands_->tap(ui->interactButton->object());
         ++m.uses;
         m.atProgress = progress_;
+        m.poweredAtUse = powered();
         step(4);
         if (t.kind == TargetKind::Keypad) typeCode(*t.object);
         return true;
@@ -785,6 +797,31 @@ bool Autoplayer::Game::hideIn(const HidingSpot& spot) {
 }
 
 // ---------------------------------------------------------------- planning
+
+bool Autoplayer::Game::powered() const {
+    for (auto* box : world_->findAll<game::FuseController>())
+        if (box->powered()) return true;
+    return false;
+}
+
+void Autoplayer::Game::rebuildAroundOpenDoors() {
+    // Open doors stand in the rooms; closed ones are left out (the bot opens them).
+    std::uint64_t key = 1;
+    std::vector<NavObstacle> panels;
+    for (auto& d : model_.doors) {
+        if (d.door->busy()) return;  // wait until every door stands still
+        key = key * 31 + (d.door->isOpen ? 2 : 1);
+        if (!d.door->isOpen) continue;
+        if (auto* box = d.object->getComponent<BoxCollider>(); box && box->enabled()) {
+            const Transform& t = d.object->transform();
+            panels.push_back({t.position() + t.rotation() * (box->center * t.lossyScale()),
+                              box->size * t.lossyScale() * 0.5f, t.rotation()});
+        }
+    }
+    if (key == openDoors_) return;
+    openDoors_ = key;
+    nav_->rebuild(panels);
+}
 
 std::uint64_t Autoplayer::Game::signature() const {
     std::uint64_t s = 1469598103934665603ull;

@@ -92,7 +92,7 @@ private:
     bool missionShown() const;
     bool endScreenShown() const;
     bool danger() const { return options_.clown && dangerSeen_; }
-    void record(std::string what, std::string object = {}, std::string detail = {});
+    void record(std::string what, std::string object = {}, std::string detail = {}, std::vector<glm::vec2> path = {});
 
     SceneObject* player() const { return world_->findObjectWithTag("Player"); }
     glm::vec3 feet() const;
@@ -340,9 +340,9 @@ bool Autoplayer::Game::step(int frames) {
     return !over_;
 }
 
-void Autoplayer::Game::record(std::string what, std::string object, std::string detail) {
+void Autoplayer::Game::record(std::string what, std::string object, std::string detail, std::vector<glm::vec2> path) {
     ActionLine l{std::move(what), std::move(object), player() ? feet() : glm::vec3(0.f),
-                 world_ ? world_->time().time() : 0.0, std::move(detail)};
+                 world_ ? world_->time().time() : 0.0, std::move(detail), std::move(path)};
     bot_.log_.add(std::move(l));
 }
 
@@ -605,7 +605,9 @@ Walked Autoplayer::Game::walkTo(const glm::vec3& goal, bool interruptible, std::
                                     : fmt::format("cannot reach ({:.2f}, {:.2f})", goal.x, goal.z);
             return Walked::Blocked;
         }
-        record("walk", "", fmt::format("to ({:.2f}, {:.2f}), {:.1f} m", goal.x, goal.z, pathLength(*path)));
+        std::vector<glm::vec2> corners;
+        for (auto& c : *path) corners.push_back({c.x, c.z});
+        record("walk", "", fmt::format("to ({:.2f}, {:.2f}), {:.1f} m", goal.x, goal.z, pathLength(*path)), std::move(corners));
         const DoorInfo* door = nullptr;
         const Walked r = walkPath(*path, interruptible, &door);
         if (r == Walked::DoorAhead) {

@@ -238,7 +238,7 @@ AutoplayResult Autoplayer::Game::run() {
         const CodeDigit* digit = nullptr;
         float digitCost = 1e9f;
         for (auto& d : model_.digits) {
-            if (!d.painted() || knownDigits_.count({d.keypad, d.order}) || lookedAt_.count(d.display)) continue;
+            if (!d.painted() || knownDigits_.count({d.keypad, d.order}) || lookedAt_.count(d.display.get())) continue;
             if (auto at = nav_->nearest(d.position() + d.facing() * 1.6f, 1.2f))
                 if (auto p = route(*at); p && pathLength(*p) < digitCost) {
                     digitCost = pathLength(*p);
@@ -397,7 +397,7 @@ void Autoplayer::Game::observe() {
     for (auto& d : model_.digits) {
         if (knownDigits_.count({d.keypad, d.order})) continue;
         const auto value = d.painted();
-        if (!value) continue;
+        if (!value) continue;  // also when the display is gone
         const glm::vec3 at = d.position();
         const glm::vec3 to = at - e;
         if (glm::length(to) > 7.f || glm::dot(d.facing(), -to) <= 0.f || glm::dot(glm::normalize(to), forward) < 0.5f) continue;
@@ -407,8 +407,9 @@ void Autoplayer::Game::observe() {
     }
     // The clown: seen ahead, or heard.
     bool seen = false;
-    for (SceneObject* c : model_.clowns) {
-        if (!c->activeInHierarchy()) continue;
+    for (auto& ref : model_.clowns) {
+        SceneObject* c = ref.get();
+        if (!c || !c->activeInHierarchy()) continue;
         const glm::vec3 at = c->transform().position();
         const float dist = glm::distance(at, e);
         bool sees = dist < kSightRange && (glm::dot(glm::normalize(at - e), forward) > 0.2f || dist < 3.f) &&
@@ -720,7 +721,7 @@ bool Autoplayer::Game::typeCode(SceneObject& keypad) {
 }
 
 bool Autoplayer::Game::lookAtDigit(const CodeDigit& d) {
-    lookedAt_.insert(d.display);
+    lookedAt_.insert(d.display.get());
     auto at = nav_->nearest(d.position() + d.facing() * 1.6f, 1.2f);
     if (!at) return false;
     if (walkTo(*at, true, nullptr) != Walked::Arrived) return false;
@@ -911,7 +912,7 @@ std::string Autoplayer::Game::whyStuck() const {
     for (auto& d : model_.digits)
         if (!knownDigits_.count({d.keypad, d.order}))
             return "cannot find the code digit " + std::to_string(d.order + 1) + " for " +
-                   (d.keypad ? d.keypad->path() : std::string("a keypad")) + " (shown on " + d.display->object().path() + ")";
+                   (d.keypad ? d.keypad->path() : std::string("a keypad")) + " (shown on " + (d.display ? d.display->object().path() : std::string("a display now gone")) + ")";
     if (model_.exit) {
         const DoorInfo* blocked = nullptr;
         auto goal = nav_->nearest(*model_.exit, 1.5f);

@@ -4,7 +4,7 @@
 #include "app/Checker.h"
 #include "app/autoplay/AutoplayCommand.h"
 #include "app/autoplay/LevelMap.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/reflect/Registry.h"
 #include "engine/content/SceneList.h"
 #include "engine/app/Application.h"
@@ -28,7 +28,7 @@ namespace {
 
 // The game in a window on the real clock, with the user's preference store.
 int playInWindow(content::Registry& registry, const std::string& sceneName, const std::string& prefsFile, int frames,
-                 const std::string& screenshot, std::ostream& err) {
+                 const std::string& screenshot, bool phone, std::ostream& err) {
     game::ResetAllStatics();
     World world;
     world.makeCurrent();
@@ -48,7 +48,24 @@ int playInWindow(content::Registry& registry, const std::string& sceneName, cons
     options.maxFrames = frames;
     options.screenshotPath = screenshot;
     options.fixedFrameRate = frames > 0;
+    if (phone) {
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
+        options.mouseAsFinger = true;
+    }
     return runWindow(world, options);
+}
+
+// "1280x720" into its two numbers, each from 1 to 8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 1 && out <= 8192;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
 }  // namespace
@@ -70,12 +87,18 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     std::string screenshot;
     play->add_option("--frames", frames, "Stop after this many frames (0: play until the window closes)");
     play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
+    bool phone = false;
+    play->add_flag("--phone", phone, "A phone-shaped window (19.5:9) where the mouse is one finger");
 
     auto* run = cli.add_subcommand("run", "Run a scenario headless on the simulated clock");
     std::string scenario;
     bool trace = false;
     run->add_option("scenario", scenario, "The scenario file (YAML)")->required();
     run->add_flag("--trace", trace, "Also print every log line with its frame and times");
+    bool runWindow = false;
+    std::string size = "1280x720";
+    run->add_flag("--window", runWindow, "Draw every frame: in a window when there is a display, else offscreen");
+    run->add_option("--size", size, "The screen size of the run and its screenshots, WIDTHxHEIGHT");
 
     auto* check = cli.add_subcommand("check", "Load scenes and their assets and report every error");
     std::vector<std::string> scenes;
@@ -126,6 +149,11 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         options.trace = trace;
         options.prefsFile = prefs;
         options.resetStatics = [] { game::ResetAllStatics(); };
+        options.window = runWindow;
+        if (!parseSize(size, options.width, options.height)) {
+            err << "nighthouse run: --size takes WIDTHxHEIGHT, each from 1 to 8192 (got '" << size << "')\n";
+            return 2;
+        }
         ScenarioRunner runner(registry, out, err);
         return runner.runFile(scenario, options);
     }
@@ -163,7 +191,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "nighthouse play: scene '" << scene << "' is not in the build's scene list\n";
             return 2;
         }
-        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, err);
+        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, phone, err);
     }
     out << cli.help();
     return 0;

@@ -20,6 +20,7 @@ class NavMeshDoorway;
 class NavMesh : public EngineSystem {
 public:
     explicit NavMesh(World& world);
+    SystemOrder order() const override { return SystemOrder::Services; }
 
     NavBuildSettings settings;                  // agent radius, height, climb and slope
     LayerMask layers = LayerMask::everything();  // layers whose colliders are walked on or avoided

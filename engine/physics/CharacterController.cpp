@@ -56,6 +56,8 @@ void CharacterController::onEnable() {
                     c->onControllerHit(hit);
                 } catch (const std::exception& e) {
                     log::error("onControllerHit of {} on '{}' failed: {}", c->typeName(), object().name(), e.what());
+                } catch (...) {
+                    log::error("onControllerHit of {} on '{}' failed", c->typeName(), object().name());
                 }
             }
         });

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -58,7 +59,7 @@ void FirstPersonController::onUpdate() {
     if (!m_Started) return;
     RotateView();
 
-    if (!m_Jump) m_Jump = world().system<nh::Input>().getButtonDown("Jump");
+    if (!m_Jump) m_Jump = world().system<nh::Input>().getButtonDown("Jump") || world().system<nh::InputBindings>().down("Jump");
 
     nh::CharacterController* cc = m_CharacterController.get();
     const bool grounded = cc && cc->isGrounded();
@@ -176,7 +177,8 @@ void FirstPersonController::GetInput(float& speed) {
 
     const bool waswalking = m_IsWalking;
     // Running needs a keyboard: on a touch screen the player always walks.
-    m_IsWalking = !world().system<nh::Input>().getKey("left shift");
+    // Left Shift always runs; the Run action adds the player's own key and the gamepad's trigger.
+    m_IsWalking = !world().system<nh::Input>().getKey("left shift") && !world().system<nh::InputBindings>().held("Run");
 
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     m_Input = glm::vec2(horizontal, vertical);

@@ -106,7 +106,10 @@ int runWindow(World& world, const WindowOptions& opt) {
     SDL_Window* window = view->sdlWindow();
     auto backend = std::make_unique<SdlInputBackend>(window);
     SdlInputBackend* input = backend.get();
-    world.system<Input>().setBackend(std::move(backend));
+    if (opt.wrapInput)
+        world.system<Input>().setBackend(opt.wrapInput(std::move(backend)));
+    else
+        world.system<Input>().setBackend(std::move(backend));
     world.system<AudioSystem>().useOpenAL();
     world.system<Application>().useSystemOpener();
     SDL_StartTextInput();
@@ -114,7 +117,10 @@ int runWindow(World& world, const WindowOptions& opt) {
     RealClock clock;
     bool running = true;
     int frames = 0;
+    double due = 0.0;  // simulated frames made due by real time and not yet stepped
+    const double frameLength = 1.0 / world.simulatedFrameRate();
     while (running) {
+        if (opt.beforeEvents) opt.beforeEvents(world);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -123,12 +129,17 @@ int runWindow(World& world, const WindowOptions& opt) {
         const int w = view->width(), h = view->height();
         world.system<Screen>().setSize(w, h);
         const float dt = clock.tick();
-        if (opt.fixedFrameRate)
-            world.stepFrame();
-        else
+        if (opt.fixedFrameRate) {
+            due = std::min(due + dt / frameLength, 4.0);
+            for (; due >= 1.0 && !(opt.maxFrames > 0 && frames >= opt.maxFrames); due -= 1.0) {
+                world.stepFrame();
+                ++frames;
+            }
+        } else {
             world.step(dt);
+            ++frames;
+        }
         view->render(world);
-        ++frames;
         if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
             if (!opt.screenshotPath.empty() && !writeFramePng(opt.screenshotPath, w, h))
                 log::warn("The screenshot could not be written to {}", opt.screenshotPath);
@@ -138,6 +149,7 @@ int runWindow(World& world, const WindowOptions& opt) {
         if (world.system<Application>().quitRequested()) running = false;
     }
     SDL_StopTextInput();
+    if (opt.afterLastFrame) opt.afterLastFrame(world);
     // The input backend refers to the window: leave it before the window goes.
     world.system<Input>().scripted();
     return 0;

@@ -3,6 +3,8 @@
 // input and OpenAL sound, until the window closes or the game quits.
 #include "engine/window/FrameView.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -10,6 +12,7 @@ struct SDL_Window;
 namespace nh {
 
 class GlRenderer;
+class InputBackend;
 class World;
 
 struct WindowOptions {
@@ -18,7 +21,16 @@ struct WindowOptions {
     std::string title = "Night House";
     int maxFrames = 0;             // stop after this many frames (0: run until closed)
     std::string screenshotPath;    // with maxFrames: the last frame written as a PNG
-    bool fixedFrameRate = false;   // simulated 60 fps instead of real time (for screenshots)
+    // Steps the game on the simulated clock (the world's frame rate) instead of real
+    // time: as many whole frames as real time has made due, at most 4 per drawn frame,
+    // so that drawing and the game's frames are apart and a session can be replayed.
+    bool fixedFrameRate = false;
+    // Puts a backend in front of the window's input (the session recorder).
+    std::function<std::unique_ptr<InputBackend>(std::unique_ptr<InputBackend>)> wrapInput;
+    // Called before the window's events are read, once per drawn frame (tests push events).
+    std::function<void(World&)> beforeEvents;
+    // Called after the last frame while the window and its input are still there.
+    std::function<void(World&)> afterLastFrame;
 };
 
 // Returns the exit status: 0 after a normal close, 1 when no window could be made.

@@ -2,6 +2,8 @@
 
 #include "app/AllTypes.h"
 #include "app/Checker.h"
+#include "app/autoplay/AutoplayCommand.h"
+#include "app/autoplay/LevelMap.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/WorldDigest.h"
 #include "engine/reflect/Registry.h"
@@ -64,8 +66,14 @@ int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostre
     WindowOptions options;
     options.maxFrames = opt.frames;
     options.screenshotPath = opt.screenshot;
-    options.fixedFrameRate = opt.frames > 0 || recording;
-    options.beforeEvents = opt.beforeEvents;
+    options.fixedFrameRate = opt.frames > 0;
+    options.decoupledClock = recording;
+    options.onFrame = opt.onFrame;
+    if (opt.phone) {
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
+        options.mouseAsFinger = true;
+    }
     SessionRecorder* recorder = nullptr;
     if (recording)
         options.wrapInput = [&recorder](std::unique_ptr<InputBackend> inner) -> std::unique_ptr<InputBackend> {
@@ -111,6 +119,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
     std::string record;
     play->add_option("--record", record, "Write the session as a scenario (YAML) that `run` replays to the same end");
+    bool phone = false;
+    play->add_flag("--phone", phone, "A phone-shaped window (19.5:9) where the mouse is one finger");
 
     auto* run = cli.add_subcommand("run", "Run a scenario headless on the simulated clock");
     std::string scenario;
@@ -127,6 +137,29 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     bool components = false;
     check->add_option("scenes", scenes, "Scenes of the build (or scene files) to check; default: all");
     check->add_flag("--components", components, "List every registered type, its fields and operations as JSON lines");
+    bool solve = false;
+    int solveSeeds = 5;
+    check->add_flag("--solve", solve, "Play every level with the autoplayer, the clown off, in every mode");
+    check->add_option("--seeds", solveSeeds, "With --solve: seeds per mode (default 5)")->check(CLI::Range(1, 1000));
+
+    auto* autoplay = cli.add_subcommand("autoplay", "Let the bot play a level through the player's inputs");
+    autoplay::AutoplayCommandOptions auto_;
+    std::string clownSwitch = "on";
+    autoplay->add_option("scene", auto_.play.scene, "A level of the build or a scene file (default scene1)");
+    autoplay->add_option("--mode", auto_.play.mode, "0 ghost, 1 baby, 2 adult, 3 nightmare (default 1)")->check(CLI::Range(0, 3));
+    autoplay->add_option("--seed", auto_.play.seed, "The random seed (default 0)");
+    autoplay->add_option("--clown", clownSwitch, "on or off (default on)")->check(CLI::IsMember({"on", "off"}));
+    autoplay->add_option("--runs", auto_.runs, "Play this many runs (seeds seed, seed+1, ...) and print the figures")
+        ->check(CLI::Range(1, 10000));
+    autoplay->add_option("--record", auto_.recordFile, "Write the first run's actions to this file");
+    autoplay->add_option("--map", auto_.mapFile, "Draw the level with the first run's route to this PNG");
+    autoplay->add_option("--time-limit", auto_.play.timeLimit, "Game seconds before the bot gives up (default 900)");
+
+    auto* map = cli.add_subcommand("map", "Draw a level from above as a PNG");
+    std::string mapScene, mapOut, mapRoute;
+    map->add_option("scene", mapScene, "A scene of the build or a scene file")->required();
+    map->add_option("-o,--output", mapOut, "The PNG file to write")->required();
+    map->add_option("--route", mapRoute, "An autoplay record whose route to draw");
 
     try {
         cli.parse(argc, argv);
@@ -157,6 +190,27 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ScenarioRunner runner(registry, out, err);
         return runner.runFile(scenario, options);
     }
+    if (*autoplay) {
+        auto_.play.clown = clownSwitch == "on";
+        return autoplay::runAutoplay(registry, auto_, out, err);
+    }
+    if (*map) {
+        std::vector<autoplay::ActionLine> route;
+        std::string why;
+        if (!mapRoute.empty()) {
+            route = autoplay::ActionLog::readFile(mapRoute, why);
+            if (!why.empty()) {
+                err << "nighthouse map: " << why << "\n";
+                return 2;
+            }
+        }
+        if (!autoplay::drawLevelMap(registry, mapScene, route, mapOut, why)) {
+            err << "nighthouse map: " << why << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    if (*check && solve) return autoplay::checkSolvable(registry, scenes, solveSeeds, out, err);
     if (*check) {
         Checker checker(registry, out, err);
         return components ? checker.listComponents() : checker.checkScenes(scenes);
@@ -175,6 +229,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         options.prefsFile = prefs;
         options.frames = frames;
         options.screenshot = screenshot;
+        options.phone = phone;
         options.record = record;
         return playInWindow(registry, options, err);
     }

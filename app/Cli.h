@@ -22,7 +22,8 @@ struct PlayOptions {
     // Writes the session as a scenario that replays it headless to the same end: the
     // scene, frame rate and seed, the input frame by frame, and the final $digest.
     std::string record;
-    std::function<void(World&)> beforeEvents;  // see WindowOptions (tests push SDL events)
+    bool phone = false;                     // a phone-shaped window where the mouse is one finger
+    std::function<void(int frame)> onFrame;  // see WindowOptions (tests push SDL events)
 };
 
 // The game in a window; the exit status.

@@ -25,6 +25,7 @@ class RecordingBackend;
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(World& world);
+    SystemOrder order() const override { return SystemOrder::AudioSystem; }
     ~AudioSystem() override;
 
     AudioMixer& mixer() { return *mixer_; }

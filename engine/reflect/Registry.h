@@ -89,8 +89,11 @@ public:
     // True when `type` is `base` or derives from it through registered bases.
     bool isA(const TypeInfo& type, const TypeInfo& base) const;
 
-    // The first live component of the object whose registered type is `typeName` (or derives from it).
-    Component* findComponent(const SceneObject& object, std::string_view typeName) const;
+    // The first live component of the object whose registered type is `typeName` (or
+    // derives from it); with `onDestroyedObject`, also one that goes with its object
+    // at the end of the frame.
+    Component* findComponent(const SceneObject& object, std::string_view typeName,
+                             bool onDestroyedObject = false) const;
 
     // Reflection for scenarios and action lists. A field path may go into records
     // ("mouseLook.XSensitivity"). Failures return nullopt/false with an error text.

@@ -17,6 +17,22 @@
 
 namespace nh {
 
+namespace {
+
+class Drawn : public WindowFrame {
+public:
+    Drawn(const GlRenderer& r, int w, int h) : r_(r), w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::vector<unsigned char> pixels() const override { return r_.readPixels(w_, h_); }
+
+private:
+    const GlRenderer& r_;
+    int w_, h_;
+};
+
+}  // namespace
+
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, int width, int height, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
@@ -103,15 +119,23 @@ int runWindow(World& world, const WindowOptions& opt) {
         log::error("No window could be opened: {}", why);
         return 1;
     }
+    // Game controllers are optional: without the subsystem the game plays on.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers) log::warn("No game controllers: {}", SDL_GetError());
+    view->renderer().setSceneOptions({opt.filmGrain, opt.renderScale});
+    view->renderer().setDrawInterface(opt.drawInterface);
     SDL_Window* window = view->sdlWindow();
-    auto backend = std::make_unique<SdlInputBackend>(window);
+    auto& app = world.system<Application>();
+    bool vsync = app.vsync(), fullscreen = false;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    auto backend = std::make_unique<SdlInputBackend>(window, opt.mouseAsFinger);
     SdlInputBackend* input = backend.get();
     if (opt.wrapInput)
         world.system<Input>().setBackend(opt.wrapInput(std::move(backend)));
     else
         world.system<Input>().setBackend(std::move(backend));
     world.system<AudioSystem>().useOpenAL();
-    world.system<Application>().useSystemOpener();
+    app.useSystemOpener();
     SDL_StartTextInput();
 
     RealClock clock;
@@ -120,7 +144,15 @@ int runWindow(World& world, const WindowOptions& opt) {
     double due = 0.0;  // simulated frames made due by real time and not yet stepped
     const double frameLength = 1.0 / world.simulatedFrameRate();
     while (running) {
-        if (opt.beforeEvents) opt.beforeEvents(world);
+        if (opt.onFrame) opt.onFrame(frames);
+        if (app.fullscreen() != fullscreen) {
+            fullscreen = app.fullscreen();
+            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (app.vsync() != vsync) {
+            vsync = app.vsync();
+            SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -129,29 +161,33 @@ int runWindow(World& world, const WindowOptions& opt) {
         const int w = view->width(), h = view->height();
         world.system<Screen>().setSize(w, h);
         const float dt = clock.tick();
-        if (opt.fixedFrameRate) {
+        if (opt.decoupledClock) {
             due = std::min(due + dt / frameLength, 4.0);
-            for (; due >= 1.0 && !(opt.maxFrames > 0 && frames >= opt.maxFrames); due -= 1.0) {
-                world.stepFrame();
-                ++frames;
-            }
+            for (; due >= 1.0; due -= 1.0) world.stepFrame();
+        } else if (opt.fixedFrameRate) {
+            world.stepFrame();
         } else {
             world.step(dt);
-            ++frames;
         }
         view->render(world);
+        if (auto shot = opt.screenshots.find(frames); shot != opt.screenshots.end())
+            if (!writeFramePng(shot->second, w, h)) log::warn("The screenshot could not be written to {}", shot->second);
+        ++frames;
         if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
             if (!opt.screenshotPath.empty() && !writeFramePng(opt.screenshotPath, w, h))
                 log::warn("The screenshot could not be written to {}", opt.screenshotPath);
             running = false;
         }
+        if (opt.afterFrame) opt.afterFrame(frames, Drawn(view->renderer(), w, h));
         view->present();
-        if (world.system<Application>().quitRequested()) running = false;
+        if (app.quitRequested()) running = false;
     }
     SDL_StopTextInput();
     if (opt.afterLastFrame) opt.afterLastFrame(world);
-    // The input backend refers to the window: leave it before the window goes.
+    // The backend closes its controllers and lets the mouse go while SDL still runs,
+    // and it refers to the window: leave it before the window goes.
     world.system<Input>().scripted();
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     return 0;
 }
 

@@ -4,8 +4,10 @@
 #include "engine/window/FrameView.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -15,23 +17,46 @@ class GlRenderer;
 class InputBackend;
 class World;
 
+// The frame just drawn, for reading it back.
+class WindowFrame {
+public:
+    virtual ~WindowFrame() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // RGBA rows from the top.
+    virtual std::vector<unsigned char> pixels() const = 0;
+};
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Night House";
     int maxFrames = 0;             // stop after this many frames (0: run until closed)
     std::string screenshotPath;    // with maxFrames: the last frame written as a PNG
-    // Steps the game on the simulated clock (the world's frame rate) instead of real
-    // time: as many whole frames as real time has made due, at most 4 per drawn frame,
-    // so that drawing and the game's frames are apart and a session can be replayed.
-    bool fixedFrameRate = false;
+    bool fixedFrameRate = false;   // simulated 60 fps instead of real time (for screenshots)
+    // Steps the game on the simulated clock apart from drawing: as many whole frames
+    // as real time has made due (at most 4 per drawn frame), so that a recorded
+    // session plays at real speed and replays frame for frame.
+    bool decoupledClock = false;
+    bool mouseAsFinger = false;    // the left mouse button is one finger (the phone-shaped window)
+    // Called before each frame's events are read, with the frame's number from 0
+    // (tests push SDL events here).
+    std::function<void(int frame)> onFrame;
+    std::map<int, std::string> screenshots;  // frame number -> PNG written after that frame is drawn
+    bool filmGrain = true;         // off for pictures compared with references
+    bool drawInterface = true;     // false: the world only, no canvases or ads
+    float renderScale = 0.4f;      // the world is shaded at this fraction of the size, then scaled up
+    // Called after each frame is drawn, before it is shown (frame from 1); the
+    // frame can be read back then.
+    std::function<void(int frame, const WindowFrame& drawn)> afterFrame;
     // Puts a backend in front of the window's input (the session recorder).
     std::function<std::unique_ptr<InputBackend>(std::unique_ptr<InputBackend>)> wrapInput;
-    // Called before the window's events are read, once per drawn frame (tests push events).
-    std::function<void(World&)> beforeEvents;
     // Called after the last frame while the window and its input are still there.
     std::function<void(World&)> afterLastFrame;
 };
+
+// The phone-shaped window: 19.5:9, landscape.
+constexpr int kPhoneWidth = 1170, kPhoneHeight = 540;
 
 // Returns the exit status: 0 after a normal close, 1 when no window could be made.
 int runWindow(World& world, const WindowOptions& options);
@@ -52,6 +77,7 @@ public:
     bool pumpEvents() override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    GlRenderer& renderer() const { return *renderer_; }
     // Draws without showing, so that the frame can still be read back.
     void render(World& world);
     void present();

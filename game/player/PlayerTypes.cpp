@@ -28,6 +28,8 @@
 #include "game/player/PlayerSettingLayer.h"
 #include "game/player/PlayerSettingMode.h"
 #include "game/player/UIManager.h"
+#include "game/player/CursorCapture.h"
+#include "game/player/GameScreenHud.h"
 
 namespace game {
 
@@ -42,6 +44,14 @@ void registerPlayerTypes(nh::content::Registry& r) {
         .field("lengthRaycastCamera", &PlayerInteract::lengthRaycastCamera)
         .field("layerMask", &PlayerInteract::layerMask)
         .field("UIManager", &PlayerInteract::UIManager, kState);
+    r.component<GameScreenHud>("GameScreenHud")
+        .field("controls", &GameScreenHud::controls)
+        .field("hideButton", &GameScreenHud::hideButton)
+        .field("fuseCounter", &GameScreenHud::fuseCounter)
+        .field("fuseTotal", &GameScreenHud::fuseTotal)
+        .field("hideLabel", &GameScreenHud::hideLabel)
+        .field("leaveLabel", &GameScreenHud::leaveLabel);
+    r.component<CursorCapture>("CursorCapture").field("screens", &CursorCapture::screens);
     r.component<UIManager>("UIManager")
         .field("interactButton", &UIManager::interactButton)
         .field("hideButton", &UIManager::hideButton)

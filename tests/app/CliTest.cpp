@@ -41,6 +41,8 @@ TEST(Cli, PrintsTheBuildsVersionAndHelp) {
     EXPECT_NE(h.out.find("run"), std::string::npos);
     EXPECT_NE(h.out.find("--prefs"), std::string::npos);
     EXPECT_EQ(cli({"dance"}).status, 2);
+    Result play = cli({"play", "--help"});
+    EXPECT_NE(play.out.find("--phone"), std::string::npos) << play.out;
 }
 
 TEST(Cli, RunExitsWithTheScenariosStatus) {

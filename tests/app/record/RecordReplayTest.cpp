@@ -53,10 +53,9 @@ TEST(RecordReplay, AWindowSessionReplaysHeadlessToTheSameDigest) {
     play.scene = "Main";
     play.frames = 90;
     play.record = file.string();
-    int loop = 0;
-    play.beforeEvents = [&loop](nh::World&) {
+    play.onFrame = [](int frame) {
         // SDL's window coordinates: from the top-left. "Nightmare" sits right of centre, 290 px down.
-        switch (++loop) {
+        switch (frame) {
             case 5: pushMouse(SDL_MOUSEMOTION, 1000, 290); break;
             case 6: pushMouse(SDL_MOUSEBUTTONDOWN, 1000, 290); break;
             case 9: pushMouse(SDL_MOUSEBUTTONUP, 1000, 290); break;

@@ -130,9 +130,9 @@ void BM_RaycastAgainstRawBullet(benchmark::State& state) {
     RawBullet raw(boxes);
     const std::vector<Ray> rs = rays();
     std::vector<double> ours, bare;
-    benchmark::DoNotOptimize(&hits);
     int hits = 0;
     for (auto _ : state) {
+        benchmark::DoNotOptimize(hits);
         const auto t0 = nh::bench::cpuNanos();
         for (const Ray& r : rs) hits += world.raycast(r.origin, r.direction, kRayLength).has_value();
         const auto t1 = nh::bench::cpuNanos();

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace nh {
 
@@ -25,8 +27,66 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     }
 }
 
-std::size_t AudioClip::frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+AudioClip::AudioClip(const AudioClip& other) : name_(other.name_) {
+    other.settle();
+    sampleRate_ = other.sampleRate_;
+    channels_ = other.channels_;
+    samples_ = other.samples_;
+}
 
-double AudioClip::length() const { return static_cast<double>(frames()) / sampleRate_; }
+AudioClip& AudioClip::operator=(const AudioClip& other) {
+    if (this != &other) *this = AudioClip(other);
+    return *this;
+}
+
+struct AudioClip::Pending {
+    std::once_flag once;
+    std::shared_future<AudioClip> made;
+};
+
+ClipRef deferredClip(std::string name, std::shared_future<AudioClip> made) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = std::move(name);
+    clip->pending_ = std::make_shared<AudioClip::Pending>();
+    clip->pending_->made = std::move(made);
+    return clip;
+}
+
+void AudioClip::settle() const {
+    if (!pending_) return;
+    std::call_once(pending_->once, [this] {
+        const AudioClip& made = pending_->made.get();
+        made.settle();
+        sampleRate_ = made.sampleRate_;
+        channels_ = made.channels_;
+        samples_ = made.samples_;
+    });
+}
+
+bool AudioClip::ready() const {
+    return !pending_ || pending_->made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+int AudioClip::sampleRate() const {
+    settle();
+    return sampleRate_;
+}
+
+int AudioClip::channels() const {
+    settle();
+    return channels_;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    settle();
+    return samples_;
+}
+
+std::size_t AudioClip::frames() const {
+    settle();
+    return samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+double AudioClip::length() const { return static_cast<double>(frames()) / sampleRate(); }
 
 }  // namespace nh

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -41,10 +41,11 @@ AudioClip& AudioClip::operator=(const AudioClip& other) {
 
 struct AudioClip::Pending {
     std::once_flag once;
-    std::shared_future<AudioClip> made;
+    std::future<AudioClip> made;
+    std::atomic<bool> done{false};
 };
 
-ClipRef deferredClip(std::string name, std::shared_future<AudioClip> made) {
+ClipRef deferredClip(std::string name, std::future<AudioClip> made) {
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::move(name);
     clip->pending_ = std::make_shared<AudioClip::Pending>();
@@ -55,17 +56,15 @@ ClipRef deferredClip(std::string name, std::shared_future<AudioClip> made) {
 void AudioClip::settle() const {
     if (!pending_) return;
     std::call_once(pending_->once, [this] {
-        const AudioClip& made = pending_->made.get();
-        made.settle();
-        sampleRate_ = made.sampleRate_;
-        channels_ = made.channels_;
-        samples_ = made.samples_;
+        AudioClip made = pending_->made.get();  // taken, not copied: the samples live here only
+        sampleRate_ = made.sampleRate();
+        channels_ = made.channels();
+        samples_ = std::move(made.samples_);
+        pending_->done = true;
     });
 }
 
-bool AudioClip::ready() const {
-    return !pending_ || pending_->made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
+bool AudioClip::ready() const { return !pending_ || pending_->done; }
 
 int AudioClip::sampleRate() const {
     settle();

@@ -29,11 +29,11 @@ public:
     // Length in seconds at pitch 1.
     double length() const;
     bool empty() const { return frames() == 0; }
-    // The samples are there (reads do not wait).
+    // The samples are in this clip (reads do not wait).
     bool ready() const;
 
 private:
-    friend std::shared_ptr<const AudioClip> deferredClip(std::string name, std::shared_future<AudioClip> made);
+    friend std::shared_ptr<const AudioClip> deferredClip(std::string name, std::future<AudioClip> made);
     struct Pending;
     void settle() const;
 
@@ -48,6 +48,6 @@ private:
 using ClipRef = std::shared_ptr<const AudioClip>;
 
 // A clip named `name` whose content is what `made` yields (made on another thread).
-ClipRef deferredClip(std::string name, std::shared_future<AudioClip> made);
+ClipRef deferredClip(std::string name, std::future<AudioClip> made);
 
 }  // namespace nh

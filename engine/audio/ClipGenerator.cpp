@@ -210,7 +210,7 @@ ClipRef ClipGenerator::clip(std::string_view nameOrPath) {
             return AudioClip(name, kSampleRate, 1, {});
         }
     });
-    ClipRef made = deferredClip(name, task.get_future().share());
+    ClipRef made = deferredClip(name, task.get_future());
     queue_.push_back(std::move(task));
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_one();

@@ -147,8 +147,8 @@ TEST(ClipGenerator, HandsOutAClipAtOnceAndMakesItsSamplesOnItsOwnThread) {
 
     ClipRef broken = gen.clip("broken");
     gen.finish();
-    EXPECT_TRUE(broken->ready());
     EXPECT_TRUE(broken->empty()) << "a recipe that fails gives silence";
+    EXPECT_TRUE(broken->ready());
     const AudioClip copy = *gen.clip("beep");
     EXPECT_GT(copy.frames(), 0u) << "a copy takes the samples";
 }

@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace nh {
@@ -230,7 +233,13 @@ void ClipGenerator::work() {
         task();
         lock.lock();
         busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        if (queue_.empty()) {
+#ifdef __GLIBC__
+            // Mixing leaves freed scratch in this thread's own heap; give it back.
+            malloc_trim(0);
+#endif
+            idle_.notify_all();
+        }
     }
 }
 

@@ -56,10 +56,14 @@ ClipRef deferredClip(std::string name, std::future<AudioClip> made) {
 void AudioClip::settle() const {
     if (!pending_) return;
     std::call_once(pending_->once, [this] {
-        AudioClip made = pending_->made.get();  // taken, not copied: the samples live here only
-        sampleRate_ = made.sampleRate();
-        channels_ = made.channels();
-        samples_ = std::move(made.samples_);
+        try {
+            AudioClip made = pending_->made.get();  // taken, not copied: the samples live here only
+            sampleRate_ = made.sampleRate();
+            channels_ = made.channels();
+            samples_ = std::move(made.samples_);
+        } catch (const std::future_error&) {
+            // Its maker went away before making it: the clip stays silent.
+        }
         pending_->done = true;
     });
 }

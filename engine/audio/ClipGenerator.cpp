@@ -194,6 +194,7 @@ ClipGenerator::~ClipGenerator() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        queue_.clear();  // clips not made by now are silent if ever read (a process at its end)
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();

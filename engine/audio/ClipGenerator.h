@@ -43,7 +43,7 @@ public:
     using Recipe = std::function<AudioClip(const std::string& name)>;
 
     ClipGenerator();  // holds the built-in recipes
-    ~ClipGenerator();  // makes the clips still asked for, then stops its thread
+    ~ClipGenerator();  // finishes the clip being made and stops its thread; later ones stay silent
     ClipGenerator(const ClipGenerator&) = delete;
     ClipGenerator& operator=(const ClipGenerator&) = delete;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <stdexcept>
@@ -151,6 +152,31 @@ TEST(ClipGenerator, HandsOutAClipAtOnceAndMakesItsSamplesOnItsOwnThread) {
     EXPECT_TRUE(broken->ready());
     const AudioClip copy = *gen.clip("beep");
     EXPECT_GT(copy.frames(), 0u) << "a copy takes the samples";
+}
+
+TEST(ClipGenerator, GoingAwayFinishesTheClipBeingMadeAndLeavesTheRestSilent) {
+    ClipRef slow, later;
+    std::thread releaser;
+    {
+        ClipGenerator gen;
+        std::promise<void> release, started;
+        gen.addRecipe("slow", [f = release.get_future().share(), &started](const std::string& n) {
+            started.set_value();
+            f.wait();
+            return ClipGenerator::tone(n, 440.f, 0.5f);
+        });
+        slow = gen.clip("slow");
+        later = gen.clip("beep");
+        started.get_future().wait();
+        // Released well after the generator has begun to go (it drops its queue first).
+        releaser = std::thread([r = std::move(release)]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            r.set_value();
+        });
+    }
+    releaser.join();
+    EXPECT_NEAR(slow->length(), 0.5, 1e-4);
+    EXPECT_TRUE(later->empty());
 }
 
 }  // namespace

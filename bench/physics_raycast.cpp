@@ -131,6 +131,7 @@ void BM_RaycastAgainstRawBullet(benchmark::State& state) {
     const std::vector<Ray> rs = rays();
     std::vector<double> ours, bare;
     int hits = 0;
+    benchmark::DoNotOptimize(&hits);
     for (auto _ : state) {
         benchmark::DoNotOptimize(hits);
         const auto t0 = nh::bench::cpuNanos();

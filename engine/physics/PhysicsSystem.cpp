@@ -330,6 +330,9 @@ void PhysicsSystem::send(SceneObject& to, TriggerEvent::Kind kind, Collider& oth
         } catch (const std::exception& e) {
             log::error("{} of {} on '{}' failed: {}", kind == TriggerEvent::Kind::Enter ? "onTriggerEnter" : "onTriggerExit",
                        c->typeName(), to.name(), e.what());
+        } catch (...) {
+            log::error("{} of {} on '{}' failed", kind == TriggerEvent::Kind::Enter ? "onTriggerEnter" : "onTriggerExit",
+                       c->typeName(), to.name());
         }
     }
 }

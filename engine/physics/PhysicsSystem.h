@@ -37,6 +37,7 @@ struct RaycastHit {
 class PhysicsSystem : public EngineSystem {
 public:
     explicit PhysicsSystem(World& world);
+    SystemOrder order() const override { return SystemOrder::PhysicsSystem; }
     ~PhysicsSystem() override;
 
     PhysicsWorld& physicsWorld() { return physics_; }

@@ -1,7 +1,9 @@
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,3 +247,42 @@ TEST(World, SystemsGoneDuringTeardownAreNotFoundBySystemsDestroyedLater) {
 }
 
 }  // namespace
+
+TEST(World, AHandlerThrowingAnythingIsLoggedAndTheFrameGoesOn) {
+    struct ThrowsInt : nh::Component {
+        void onUpdate() override { throw 42; }
+    };
+    struct Counts : nh::Component {
+        int updates = 0;
+        int late = 0;
+        void onUpdate() override { ++updates; }
+        void onLateUpdate() override { ++late; }
+    };
+    nh::World world;
+    world.createObject("Bad").addComponent<ThrowsInt>();
+    auto& after = world.createObject("Good").addComponent<Counts>();
+    nh::LogCapture log;
+    EXPECT_NO_THROW(world.runFrames(2));
+    EXPECT_EQ(after.updates, 2) << "the handler after the throwing one still runs";
+    EXPECT_EQ(after.late, 2) << "the rest of the frame still runs";
+    EXPECT_TRUE(log.containsSubstring("onUpdate of"));
+}
+
+TEST(World, CurrentFallsBackToALivingWorldWhateverOrderWorldsGoIn) {
+    auto a = std::make_unique<nh::World>();
+    auto b = std::make_unique<nh::World>();
+    EXPECT_EQ(nh::World::current(), b.get());
+    a.reset();
+    EXPECT_EQ(nh::World::current(), b.get());
+    b.reset();
+    EXPECT_EQ(nh::World::current(), nullptr) << "no world is left, so none is current";
+
+    auto c = std::make_unique<nh::World>();
+    auto d = std::make_unique<nh::World>();
+    c->makeCurrent();
+    d.reset();
+    EXPECT_EQ(nh::World::current(), c.get());
+    auto e = std::make_unique<nh::World>();
+    e.reset();
+    EXPECT_EQ(nh::World::current(), c.get()) << "the world made current before the one that went";
+}

@@ -57,6 +57,21 @@ TEST(Routines, SharedRoutineStartsAtNextPassAndOutlivesItsStarter) {
     EXPECT_EQ(n, 3);
 }
 
+// Waits three frames, then starts the next link of the chain on the shared runner.
+nh::Routine chainLink(std::vector<int>& startFrames, nh::World& world, int links) {
+    startFrames.push_back(world.time().frameCount());
+    for (int i = 0; i < 3; ++i) co_yield nh::Wait::frame();
+    if (links > 1) nh::startShared(chainLink(startFrames, world, links - 1));
+}
+
+TEST(Routines, ASharedRoutineStartedByARunningOneStepsInTheSamePassSoAChainLosesNoFrame) {
+    nh::World world;
+    std::vector<int> starts;
+    nh::startShared(chainLink(starts, world, 4));
+    world.runFrames(12);
+    EXPECT_EQ(starts, (std::vector<int>{1, 4, 7, 10}));
+}
+
 TEST(Routines, GuardEndsSharedRoutineOnceGuardIsFreed) {
     nh::World world;
     auto& o = world.createObject("O");

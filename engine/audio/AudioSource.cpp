@@ -44,11 +44,15 @@ void AudioSource::sync(AudioMixer& mixer) {
 void AudioSource::Play() {
     if (!clip || !ready()) return;
     world().system<AudioSystem>().mixer().play(id_, clip);
+    ++playCount_;
+    lastPlayed_ = clip;
 }
 
 void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
     if (!oneShot || !ready()) return;
     world().system<AudioSystem>().mixer().playOneShot(id_, oneShot, volumeScale);
+    ++playCount_;
+    lastPlayed_ = oneShot;
 }
 
 void AudioSource::Stop() {

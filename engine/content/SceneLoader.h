@@ -38,6 +38,7 @@ enum class LoadMode { Single, Additive };
 class SceneLoader : public EngineSystem {
 public:
     explicit SceneLoader(World& world);
+    SystemOrder order() const override { return SystemOrder::SceneLoader; }
     ~SceneLoader() override;
 
     static SceneLoader& of(World& world);

@@ -70,7 +70,7 @@ void ActionList::invoke() const {
     for (const ActionEntry& e : entries) {
         if (c.stopped) return;
         SceneObject* target = e.target.get();
-        if (!target || target->destroying()) continue;
+        if (!target) continue;  // one destroyed in this frame is still reached: it goes at the end of the frame
         try {
             if (e.component.empty() && e.method == "SetActive") {
                 target->setActive(e.argument.asBool(true));
@@ -87,6 +87,8 @@ void ActionList::invoke() const {
                           target->path());
         } catch (const std::exception& ex) {
             log::error("Action {}.{} failed: {}", e.component, e.method, ex.what());
+        } catch (...) {
+            log::error("Action {}.{} failed", e.component, e.method);
         }
     }
     for (auto& [id, fn] : listeners) {
@@ -95,6 +97,8 @@ void ActionList::invoke() const {
             fn();
         } catch (const std::exception& ex) {
             log::error("Action listener failed: {}", ex.what());
+        } catch (...) {
+            log::error("Action listener failed");
         }
     }
 }

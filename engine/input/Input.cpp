@@ -61,6 +61,15 @@ std::string Input::normalise(const std::string& key) {
     return it == aliases.end() ? k : it->second;
 }
 
+bool Input::isKeyName(const std::string& key) {
+    static const std::set<std::string> named = {"escape", "left shift", "right shift", "left ctrl", "right ctrl",
+                                                "left alt", "right alt", "space", "return", "backspace",
+                                                "up", "down", "left", "right", "tab"};
+    const std::string k = normalise(key);
+    if (k.size() == 1) return std::isprint(static_cast<unsigned char>(k[0])) && k[0] != ' ';
+    return named.count(k) != 0;
+}
+
 bool Input::getKey(const std::string& key) const { return held_.count(normalise(key)) != 0; }
 bool Input::getKeyDown(const std::string& key) const { return down_.count(normalise(key)) != 0; }
 bool Input::getKeyUp(const std::string& key) const { return up_.count(normalise(key)) != 0; }

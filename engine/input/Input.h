@@ -53,6 +53,7 @@ struct PointerChange {
 class Input : public EngineSystem {
 public:
     explicit Input(World& world);
+    SystemOrder order() const override { return SystemOrder::Input; }
     ~Input() override;
 
     // ---- Backend ----
@@ -63,6 +64,9 @@ public:
     ScriptedInputBackend& scripted();
 
     // ---- Keys ----
+    // Whether a keyboard can produce this key name (a printable character, or a named key
+    // such as "left shift"); aliases such as "esc" count.
+    static bool isKeyName(const std::string& key);
     bool getKey(const std::string& key) const;      // held (including the frame it went down)
     bool getKeyDown(const std::string& key) const;  // went down this frame
     bool getKeyUp(const std::string& key) const;    // went up this frame

@@ -61,6 +61,7 @@ void Registry::clear() {
     loaders_.clear();
     clearAssetCache();
     dirty_ = false;
+    scriptingHooks_ = {};
 }
 
 // Flattens inheritance: a type's fields and operations are its bases' (outermost
@@ -159,11 +160,12 @@ const TypeInfo* Registry::typeOf(const Component& c) const {
     return best;
 }
 
-Component* Registry::findComponent(const SceneObject& object, std::string_view typeName) const {
+Component* Registry::findComponent(const SceneObject& object, std::string_view typeName,
+                                   bool onDestroyedObject) const {
     const TypeInfo* t = find(typeName);
     if (!t || t->kind != TypeKind::Component || !t->instanceOf) return nullptr;
     for (auto& c : object.components())
-        if (!c->destroying() && t->instanceOf(*c)) return c.get();
+        if ((!c->destroying() || onDestroyedObject) && t->instanceOf(*c)) return c.get();
     return nullptr;
 }
 
@@ -302,7 +304,9 @@ void Registry::installActionInvoker() const {
     const Registry* self = this;
     ActionList::setInvoker([self](SceneObject& target, const std::string& component, const std::string& method,
                                   const Value& arg) {
-        Component* c = self->findComponent(target, component);
+        // An object destroyed in this frame is there until its end, and the later
+        // actions of a list still reach its components.
+        Component* c = self->findComponent(target, component, target.destroying());
         if (!c) return false;
         std::string err;
         if (!self->invoke(*c, method, arg, &err)) return false;

@@ -22,6 +22,7 @@
 // game::registerGameTypes are called by the app and by tests.
 #include "engine/reflect/TypeInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/ScriptingHooks.h"
 #include "engine/core/Value.h"
 
 #include <filesystem>
@@ -88,8 +89,11 @@ public:
     // True when `type` is `base` or derives from it through registered bases.
     bool isA(const TypeInfo& type, const TypeInfo& base) const;
 
-    // The first live component of the object whose registered type is `typeName` (or derives from it).
-    Component* findComponent(const SceneObject& object, std::string_view typeName) const;
+    // The first live component of the object whose registered type is `typeName` (or
+    // derives from it); with `onDestroyedObject`, also one that goes with its object
+    // at the end of the frame.
+    Component* findComponent(const SceneObject& object, std::string_view typeName,
+                             bool onDestroyedObject = false) const;
 
     // Reflection for scenarios and action lists. A field path may go into records
     // ("mouseLook.XSensitivity"). Failures return nullopt/false with an error text.
@@ -120,6 +124,10 @@ public:
     bool hasAssetLoader(std::type_index type) const;
     void clearAssetCache() const;
 
+    // The game's answers to what a scripted run asks (filled in at type registration).
+    ScriptingHooks& scriptingHooks() { return scriptingHooks_; }
+    const ScriptingHooks& scriptingHooks() const { return scriptingHooks_; }
+
     // Drops every registration (tests).
     void clear();
 
@@ -143,6 +151,7 @@ private:
     std::filesystem::path contentRoot_;
     mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assetCache_;
     mutable std::unordered_map<const void*, std::string> assetPaths_;
+    ScriptingHooks scriptingHooks_;
 };
 
 }  // namespace nh::content

@@ -205,9 +205,9 @@ void FirstPersonController::onControllerHit(const nh::ControllerHit& hit) {
     auto* collider = dynamic_cast<nh::Collider*>(hit.collider);
     nh::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
     if (!body || body->isKinematic) return;
-    const nh::CharacterController* cc = m_CharacterController.get();
-    if (!cc) return;
-    body->AddForceAtPosition(cc->velocity() * 0.1f, hit.point, nh::ForceMode::Impulse);
+    // The move being made, not the last one's velocity: walked into head-on, a crate
+    // stopped the last move too, and a push with that speed would never move it.
+    body->AddForceAtPosition(hit.moveVelocity * 0.1f, hit.point, nh::ForceMode::Impulse);
 }
 
 }  // namespace game

@@ -182,6 +182,19 @@ void registerPlayerTypes(nh::content::Registry& r) {
         .field("audioSource", &ListBloodImage::audioSource, kState)
         .method("OnHit", &ListBloodImage::OnHit)
         .method("ResetBlood", &ListBloodImage::ResetBlood);
+
+    // A scripted turn (a scenario's `face`) starts the first-person look again from the
+    // new pose, or the look would turn the player back on its next step.
+    r.scriptingHooks().resetLook = [](nh::SceneObject& player) {
+        auto* fpc = player.getComponent<FirstPersonController>();
+        nh::Camera* cam = player.getComponentInChildren<nh::Camera>(true);
+        if (fpc && cam) fpc->m_MouseLook.Init(player.transform(), cam->transform());
+    };
+    // A scripted drag presses on the look field.
+    r.scriptingHooks().touchField = [](nh::World& world) -> nh::SceneObject* {
+        auto* field = world.findFirst<FixedTouchField>();
+        return field ? &field->object() : nullptr;
+    };
 }
 
 }  // namespace game

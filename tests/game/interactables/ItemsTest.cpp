@@ -1,14 +1,14 @@
 #include "HouseFixture.h"
+#include "app/AllTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameTypes.h"
 #include "game/interactables/InteractableObject.h"
 #include "game/interactables/Key.h"
 #include "game/interactables/Paper.h"
 #include "game/interactables/PickableObject.h"
 #include "game/monetization/AnalyticEventItem.h"
-
-#include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
-#include "engine/core/Log.h"
-#include "game/GameTypes.h"
 
 namespace game {
 namespace {
@@ -161,6 +161,22 @@ TEST_F(Items, ANoteOpensTheNoteScreenWithItsTextEveryTime) {
         note.canvasPaper->ClosePaper();
         EXPECT_EQ(paperText->text(), "");
     }
+}
+
+TEST_F(Items, AnItemWhoseOnPickReadsItsOwnNoteOpensTheNoteAsItGoes) {
+    nh::content::registerAllTypes();  // scene actions reach components through the registry
+    nh::SceneObject& o = world.createObject("Letter");
+    auto& item = o.addComponent<PickableObject>();  // removed when picked up
+    auto& note = o.addComponent<Paper>();
+    note.message = "Meet me in the cellar";
+    item.OnPick.addEntry({nh::Ref<nh::SceneObject>(&o), "Paper", "Use", {}});
+    world.stepFrame();
+    item.Interact();
+    EXPECT_TRUE(paperCanvas->enabled()) << "the object goes at the end of the frame; its actions still reach it";
+    EXPECT_EQ(paperText->text(), "Meet me in the cellar");
+    nh::Ref<nh::SceneObject> ref(&o);
+    world.stepFrame();
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(Items, TwoObjectsWhoseUseUsesTheOtherStopWithOneError) {

@@ -27,6 +27,10 @@ struct RunOptions {
     std::filesystem::path prefsFile;
     // Called before the run to put the game's static values back (game::ResetAllStatics).
     std::function<void()> resetStatics;
+    // Draw every frame: in a window when a display is there, else offscreen.
+    bool window = false;
+    // The screen size of the run and of its screenshots.
+    int width = 1280, height = 720;
 };
 
 class ScenarioRunner {

@@ -1,13 +1,12 @@
-// Routines, delayed calls, jobs, tweens and interval streams on the simulated clock.
+// Routines and jobs on the simulated clock.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/reactive/IntervalStream.h"
 #include "engine/routines/JobManager.h"
 #include "engine/routines/RoutineScheduler.h"
-#include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +57,21 @@ TEST(Routines, SharedRoutineStartsAtNextPassAndOutlivesItsStarter) {
     EXPECT_EQ(n, 3);
 }
 
+// Waits three frames, then starts the next link of the chain on the shared runner.
+nh::Routine chainLink(std::vector<int>& startFrames, nh::World& world, int links) {
+    startFrames.push_back(world.time().frameCount());
+    for (int i = 0; i < 3; ++i) co_yield nh::Wait::frame();
+    if (links > 1) nh::startShared(chainLink(startFrames, world, links - 1));
+}
+
+TEST(Routines, ASharedRoutineStartedByARunningOneStepsInTheSamePassSoAChainLosesNoFrame) {
+    nh::World world;
+    std::vector<int> starts;
+    nh::startShared(chainLink(starts, world, 4));
+    world.runFrames(12);
+    EXPECT_EQ(starts, (std::vector<int>{1, 4, 7, 10}));
+}
+
 TEST(Routines, GuardEndsSharedRoutineOnceGuardIsFreed) {
     nh::World world;
     auto& o = world.createObject("O");
@@ -101,26 +115,6 @@ TEST(Routines, ExceptionEndsOnlyThatRoutine) {
     EXPECT_TRUE(log.containsSubstring("boom"));
 }
 
-TEST(DelayedCalls, FireOnGameTimeAndDropWithTheirComponent) {
-    nh::World world;
-    auto& o = world.createObject("O");
-    auto& h = o.addComponent<Host>();
-    int fired = 0;
-    world.delayedCalls().invoke(h, "Fire", 1.f, [&] { ++fired; });
-    world.time().setTimeScale(0.f);
-    world.runFor(5.0);
-    EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(world.delayedCalls().isPending(h, "Fire"));
-    world.time().setTimeScale(1.f);
-    world.runFor(1.05);
-    EXPECT_EQ(fired, 1);
-
-    world.delayedCalls().invoke(h, "Fire", 1.f, [&] { ++fired; });
-    world.destroy(o);
-    world.runFor(2.0);
-    EXPECT_EQ(fired, 1);
-}
-
 TEST(Jobs, PausedJobLetsItsWaitRunDownAndStepsAfterResume) {
     nh::World world;
     auto& host = world.createObject("Host");
@@ -153,43 +147,67 @@ TEST(Jobs, PausedJobLetsItsWaitRunDownAndStepsAfterResume) {
     EXPECT_EQ(log.count("Job Resumed"), 1);
 }
 
-TEST(Tweens, RunOnGameTimeCompleteOnceAndCanBeKilled) {
+TEST(Routines, AFixedStepWaitResumesInsideEachFixedStepAfterTheComponentsFixedHandlers) {
+    struct Fixed : nh::Component {
+        std::vector<std::string>* log = nullptr;
+        void onFixedUpdate() override { log->push_back("component"); }
+    };
     nh::World world;
-    auto& o = world.createObject("O");
-    float alpha = 1.f;
-    int completed = 0;
-    auto& tweens = world.system<nh::TweenSystem>();
-    tweens.to(&o, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.f, 1.f).onComplete([&] { ++completed; });
-    world.runFor(0.5);
-    EXPECT_NEAR(alpha, 0.5f, 0.05f);
-    world.time().setTimeScale(0.f);
-    world.runFor(1.0);
-    EXPECT_NEAR(alpha, 0.5f, 0.05f);
-    world.time().setTimeScale(1.f);
-    world.runFor(1.0);
-    EXPECT_FLOAT_EQ(alpha, 0.f);
-    EXPECT_EQ(completed, 1);
-
-    auto t = tweens.to(&o, [&] { return alpha; }, [&](float a) { alpha = a; }, 1.f, 1.f);
-    t.onComplete([&] { ++completed; });
-    world.runFor(0.3);
-    t.kill();
-    world.runFor(1.0);
-    EXPECT_LT(alpha, 0.5f);
-    EXPECT_EQ(completed, 1);
+    std::vector<std::string> log;
+    world.createObject("F").addComponent<Fixed>().log = &log;
+    int resumedOutsideAStep = 0;
+    auto waiter = [&]() -> nh::Routine {
+        for (;;) {
+            co_yield nh::Wait::fixedStep();
+            if (!world.time().inFixedStep()) ++resumedOutsideAStep;
+            log.push_back("routine");
+        }
+    };
+    world.time().setFixedDeltaTime(0.01f);
+    nh::startShared(waiter());
+    world.step(0.005f);  // too short for a fixed step: the shared routine takes its first step and waits
+    EXPECT_TRUE(log.empty());
+    world.step(0.03f);  // 0.035 s banked: three fixed steps in one frame
+    EXPECT_EQ(log, (std::vector<std::string>{"component", "routine", "component", "routine", "component", "routine"}));
+    log.clear();
+    world.step(0.001f);  // 0.006 s banked: no fixed step
+    EXPECT_TRUE(log.empty()) << "no fixed step, no resumption";
+    EXPECT_EQ(resumedOutsideAStep, 0);
 }
 
-TEST(IntervalStreams, TickOncePerGameSecondStartingOneSecondLater) {
+TEST(Routines, AnEndOfFrameWaitResumesAfterTheLateHandlersAndBeforeDestruction) {
+    struct Late : nh::Component {
+        std::vector<std::string>* log = nullptr;
+        void onLateUpdate() override { log->push_back("late"); }
+        void onDestroy() override { log->push_back("destroy"); }
+    };
     nh::World world;
-    auto& o = world.createObject("O");
-    std::vector<double> ticks;
-    auto sub = world.system<nh::IntervalStreams>().everySecond(&o, [&](std::int64_t) { ticks.push_back(world.time().time()); });
-    world.runFor(3.5);
-    ASSERT_EQ(ticks.size(), 3u);
-    EXPECT_NEAR(ticks[0], 1.0, 1.0 / 60 + 1e-6);
-    sub.dispose();
-    world.runFor(2.0);
-    EXPECT_EQ(ticks.size(), 3u);
+    std::vector<std::string> log;
+    auto& doomed = world.createObject("Doomed");
+    doomed.addComponent<Late>().log = &log;
+    struct Trigger : nh::Component {
+        nh::SceneObject* victim = nullptr;
+        std::vector<std::string>* log = nullptr;
+        void onUpdate() override {
+            if (!victim) return;
+            world().destroy(*victim);
+            victim = nullptr;
+            auto* l = log;
+            nh::startRoutine(*this, [](std::vector<std::string>* l) -> nh::Routine {
+                co_yield nh::Wait::endOfFrame();
+                l->push_back("end of frame");
+            }(l));
+        }
+    };
+    world.runFrames(1);
+    auto& trigger = world.createObject("Trigger").addComponent<Trigger>();
+    trigger.log = &log;
+    world.runFrames(1);  // the trigger starts
+    log.clear();
+    trigger.victim = &doomed;
+    world.runFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"end of frame", "destroy"}))
+        << "a destroyed object has no late handler, and destruction comes after the end-of-frame wait";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/AllTypes.h"
 
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameTypes.h"
 
 namespace nh::content {

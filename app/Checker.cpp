@@ -1,6 +1,6 @@
 #include "app/Checker.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 // Reading and building a scene file: a generated scene of rooms, each with a few
 // objects, components, references and action lists, and copies of a template.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
@@ -67,6 +67,28 @@ void BM_ReadAndBuildScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 4);  // objects per room
 }
 BENCHMARK(BM_ReadAndBuildScene)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A file of bad references: every one is an error with its own place, so the time
+// per error must not grow with the errors already found.
+void BM_ReportManyErrors(benchmark::State& state) {
+    nh::log::setConsoleOutput(false);
+    std::string text = "objects:\n  - name: A\n    components:\n      - Lamp:\n          onSwitch: [";
+    for (int i = 0; i < state.range(0); ++i) text += std::string(i ? ", " : "") + "\"N" + std::to_string(i) + "#Lamp.Toggle\"";
+    text += "]\n";
+    nh::content::DocumentLimits limits;
+    limits.maxNodes = 1u << 22;
+    for (auto _ : state) {
+        nh::content::ContentErrors errors;
+        auto doc = nh::content::SceneDocument::parse(text, "bench.yaml", errors, limits);
+        nh::World world;
+        nh::Scene& scene = world.createScene("bench", "bench.yaml", false);
+        nh::content::SceneBuilder builder(world, registry(), doc);
+        builder.buildScene(scene);
+        if (builder.errors().size() != std::size_t(state.range(0))) state.SkipWithError("expected one error per reference");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReportManyErrors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

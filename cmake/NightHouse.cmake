@@ -2,6 +2,15 @@
 
 set(NH_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+include(Layers)
+
+# Records the folder TARGET is built from, for the layering check (cmake/Layers.cmake).
+function(nh_layered target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${target} PROPERTY NH_FOLDER "${folder}")
+  set_property(GLOBAL APPEND PROPERTY NH_LAYERED_TARGETS ${target})
+endfunction()
+
 function(nh_apply_options target)
   target_compile_options(${target} PRIVATE ${NH_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -11,6 +20,16 @@ function(nh_apply_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
                            -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # Clang leaves float-to-int overflow out of "undefined"; its "function" check
+      # misreads the resume functions of coroutine frames in clang 14.
+      target_compile_options(${target} PRIVATE -fsanitize=float-cast-overflow -fno-sanitize=function)
+      target_link_options(${target} PUBLIC -fsanitize=float-cast-overflow)
+    endif()
+  endif()
+  if(NH_LIBFUZZER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Coverage for the fuzz targets' guidance; libFuzzer itself links only into them.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -32,11 +51,12 @@ function(nh_module name)
     endif()
   endforeach()
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  nh_layered(${name})
   set_property(GLOBAL APPEND PROPERTY NH_ALL_MODULES ${name})
 endfunction()
 
 # Links every module into TARGET. Component types are registered by explicit
-# calls (see engine/content/Registry.h), so nothing depends on static initialisers.
+# calls (see engine/reflect/Registry.h), so nothing depends on static initialisers.
 function(nh_link_everything target)
   get_property(mods GLOBAL PROPERTY NH_ALL_MODULES)
   target_link_libraries(${target} PRIVATE ${mods})

@@ -2,7 +2,7 @@
 // the content limits, built into a scene, made live for a frame, then every
 // template of the file is instantiated. Nothing may crash, hang or leak; errors
 // are expected and ignored.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/content/SceneTemplate.h"
@@ -118,26 +118,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.stepFrame();
     return 0;
 }
-
-#ifdef NH_FUZZ_REPLAY
-// Without libFuzzer: replays the files given on the command line.
-#include <fstream>
-#include <iostream>
-#include <iterator>
-
-int main(int argc, char** argv) {
-    int replayed = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
-            std::cerr << "cannot read " << argv[i] << "\n";
-            return 1;
-        }
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        ++replayed;
-    }
-    std::cout << replayed << " inputs replayed\n";
-    return 0;
-}
-#endif

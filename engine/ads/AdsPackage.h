@@ -25,6 +25,7 @@ public:
     using RewardCallback = std::function<void(bool completed, std::string advertiser)>;
 
     explicit AdsPackage(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::AdsPackage; }
 
     void initialize();
     bool isInitialized() const { return initialized_; }

@@ -15,6 +15,7 @@ class World;
 class Application : public EngineSystem, public AppServices {
 public:
     explicit Application(World&);
+    SystemOrder order() const override { return SystemOrder::Services; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
     void useSystemOpener();
 

@@ -12,9 +12,7 @@ namespace {
 float seconds(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
 }  // namespace
 
-SoundManager::SoundManager(World& world) : world_(world) {
-    world_.system<AudioSystem>();  // made first, so its clock moves before the fades each frame
-}
+SoundManager::SoundManager(World& world) : world_(world) {}
 
 SoundManager::~SoundManager() {
     if (auto* sys = world_.findSystem<AudioSystem>()) {

@@ -37,6 +37,7 @@ public:
     };
 
     explicit SoundManager(World& world);
+    SystemOrder order() const override { return SystemOrder::SoundManager; }
     ~SoundManager() override;
 
     // Stops every track with its own fade-out and fades the new one in from

@@ -15,6 +15,7 @@ class BehaviourTreeOwner;
 class BehaviourTreeSystem : public EngineSystem {
 public:
     explicit BehaviourTreeSystem(World&) {}
+    SystemOrder order() const override { return SystemOrder::BehaviourTreeSystem; }
 
     void add(BehaviourTreeOwner& owner);
     void remove(BehaviourTreeOwner& owner);

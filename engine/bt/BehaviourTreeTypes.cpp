@@ -13,7 +13,7 @@
 
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/TreeAsset.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
 
 #include <cmath>

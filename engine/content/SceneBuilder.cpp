@@ -3,7 +3,7 @@
 // every object of the scene (or of the copy) exists.
 #include "engine/content/SceneBuilder.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
@@ -42,8 +42,8 @@ SceneBuilder::SceneBuilder(World& world, const Registry& registry, std::shared_p
 void SceneBuilder::errorAt(int line, int column, const Where& w, const std::string& message) {
     const std::string place = describeWhere(w.templateName, w.object, w.component, w.field);
     ContentError e{doc_->source, line, column, place.empty() ? message : place + ": " + message};
-    for (auto& existing : errors_)
-        if (existing.line == e.line && existing.column == e.column && existing.message == e.message) return;
+    // One report per place and text; a set keeps this constant-time for files with many errors.
+    if (!reported_.insert(std::to_string(line) + ":" + std::to_string(column) + ":" + e.message).second) return;
     errors_.push_back(std::move(e));
 }
 
@@ -64,6 +64,28 @@ ObjectTemplatePtr SceneBuilder::findTemplate(const Node& at, const std::string& 
 // ---------------------------------------------------------------- objects
 
 SceneObject* SceneBuilder::build(const Node& desc, SceneObject* parent, Scene& scene, const Frame* frame) {
+    // Template copies multiply what a file describes: a few nested copies would make
+    // millions of objects, and chained ones would nest deeper than the stack holds.
+    if (overLimit_) return nullptr;
+    const bool copy = desc.isMap() && desc.get("template");
+    if (!copy && depth_ >= kMaxObjectDepth) {
+        error(desc, "objects nest too deep (more than " + std::to_string(kMaxObjectDepth) +
+                        " levels, counting template copies)");
+        overLimit_ = true;
+        return nullptr;
+    }
+    if (!copy && objectsMade_ >= kMaxObjects) {
+        error(desc, "too many objects (more than " + std::to_string(kMaxObjects) + ", counting template copies)");
+        overLimit_ = true;
+        return nullptr;
+    }
+    // A copy's object is counted where its template's description is built.
+    if (!copy) ++depth_;
+    struct Leave {
+        int& depth;
+        bool counted;
+        ~Leave() { depth -= counted; }
+    } leave{depth_, !copy};
     const Where outer = where_;
     const Frame* outerFrame = frame_;
     std::string defaultName = std::move(defaultName_);
@@ -115,6 +137,7 @@ SceneObject* SceneBuilder::build(const Node& desc, SceneObject* parent, Scene& s
             }
         }
         obj = &world_.createObject(name, parent, parent ? nullptr : &scene);
+        ++objectsMade_;
         if (holdFirst_ && !heldRoot_) {
             // A copy made into a live scene stays inactive until it is complete.
             heldRoot_ = obj;

@@ -2,14 +2,15 @@
 // Builds scene objects from a scene document: objects, transforms, components and
 // their fields, template instances; then resolves every reference once all
 // objects exist. Collects errors with their place instead of stopping at the first.
-#include "engine/content/ContentError.h"
-#include "engine/content/LoadContext.h"
+#include "engine/reflect/ContentError.h"
+#include "engine/reflect/LoadContext.h"
 #include "engine/content/SceneDocument.h"
 
 #include <deque>
 #include <set>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace nh {
@@ -26,6 +27,10 @@ struct TypeInfo;
 
 class SceneBuilder : public LoadContext {
 public:
+    // What one build (a scene with its templates checked, or one copy) may make.
+    static constexpr std::size_t kMaxObjects = 100000;
+    static constexpr int kMaxObjectDepth = 128;  // objects inside objects, template copies included
+
     SceneBuilder(World& world, const Registry& registry, std::shared_ptr<const SceneDocument> doc);
 
     // Builds every object of the document into `scene` (a scene that is not live
@@ -82,6 +87,7 @@ private:
     const Registry& registry_;
     std::shared_ptr<const SceneDocument> doc_;
     ContentErrors errors_;
+    std::unordered_set<std::string> reported_;  // "line:column:message" of each error in errors_
     std::vector<SceneObject*> kept_;
     std::deque<Frame> frames_;
     std::vector<Fixup> fixups_;
@@ -92,6 +98,9 @@ private:
     bool heldActive_ = true;
     bool holdFirst_ = false;
     std::string defaultName_;  // the name of the next object made when its description gives none (a template's)
+    std::size_t objectsMade_ = 0;
+    int depth_ = 0;
+    bool overLimit_ = false;  // a limit was reached: nothing more is built
     std::set<std::string> instantiated_;  // templates built by an instance in this scene
 };
 

@@ -2,9 +2,9 @@
 // A scene file read into memory: its node tree, where it came from and its
 // templates by name. Shared by the scene being built and every template made
 // from it (templates stay usable after the load, for instantiation by code).
-#include "engine/content/ContentError.h"
-#include "engine/content/DocumentReader.h"
-#include "engine/content/Node.h"
+#include "engine/reflect/ContentError.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/reflect/Node.h"
 
 #include <filesystem>
 #include <map>

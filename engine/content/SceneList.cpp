@@ -1,7 +1,7 @@
 #include "engine/content/SceneList.h"
 
-#include "engine/content/DocumentReader.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/reflect/Registry.h"
 
 namespace nh::content {
 

@@ -8,7 +8,7 @@
 //       Intro: scenes/intro.yaml
 //
 // Only names in the list can be loaded; a name is never taken as a file path.
-#include "engine/content/ContentError.h"
+#include "engine/reflect/ContentError.h"
 
 #include <filesystem>
 #include <optional>

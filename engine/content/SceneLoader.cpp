@@ -1,6 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"

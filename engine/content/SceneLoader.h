@@ -11,7 +11,7 @@
 // - A scene with errors is not loaded: every error is logged with its place, the
 //   loaded scenes stay as they were, and lastErrors() / the operation tell why.
 // - Names not in the list are refused with a warning.
-#include "engine/content/ContentError.h"
+#include "engine/reflect/ContentError.h"
 #include "engine/content/SceneList.h"
 #include "engine/content/SceneOperation.h"
 #include "engine/core/EngineSystem.h"
@@ -38,6 +38,7 @@ enum class LoadMode { Single, Additive };
 class SceneLoader : public EngineSystem {
 public:
     explicit SceneLoader(World& world);
+    SystemOrder order() const override { return SystemOrder::SceneLoader; }
     ~SceneLoader() override;
 
     static SceneLoader& of(World& world);

@@ -3,7 +3,7 @@
 // scene is read and built and becomes 1 when it is done (on a later frame than
 // the request); a failed operation is done with its errors and leaves every
 // loaded scene as it was.
-#include "engine/content/ContentError.h"
+#include "engine/reflect/ContentError.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/content/ValuePath.h"
 
-#include "engine/content/Codecs.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Codecs.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
 

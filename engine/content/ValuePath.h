@@ -9,7 +9,7 @@
 //   $time $realtime $frame $scene $timeScale
 //
 // Object paths are looked up among the loaded scenes ("Scene:Root/Child" names the scene).
-#include "engine/content/Node.h"
+#include "engine/reflect/Node.h"
 #include "engine/core/Value.h"
 
 #include <optional>

@@ -28,13 +28,49 @@ void ActionList::removeListener(std::uint64_t id) {
                      listeners_.end());
 }
 
+namespace {
+// The lists running on this thread, outermost first. A list that runs again while
+// it runs (a button whose click clicks itself) or a chain deeper than kMaxDepth
+// would recurse until the stack overflows: the chain is stopped instead, with one
+// error, and every list still running in it returns without running more.
+struct Chain {
+    std::vector<const ActionList*> running;
+    bool stopped = false;
+};
+Chain& chain() {
+    thread_local Chain c;
+    return c;
+}
+constexpr std::size_t kMaxDepth = 32;
+}  // namespace
+
 void ActionList::invoke() const {
+    Chain& c = chain();
+    if (c.stopped) return;
+    const bool reentered = std::find(c.running.begin(), c.running.end(), this) != c.running.end();
+    if (reentered || c.running.size() >= kMaxDepth) {
+        const SceneObject* first = entries_.empty() ? nullptr : entries_.front().target.get();
+        log::error("Action chain stopped: {}{}",
+                   reentered ? "an action list runs itself again" : "action lists call action lists more than 32 deep",
+                   first ? fmt::format(" (its first action targets '{}')", first->path()) : std::string());
+        c.stopped = true;
+        return;
+    }
+    c.running.push_back(this);
+    struct Leave {
+        Chain& c;
+        ~Leave() {
+            c.running.pop_back();
+            if (c.running.empty()) c.stopped = false;
+        }
+    } leave{c};
     // Copies: an action may change this list (or destroy its owner) while it runs.
     const auto entries = entries_;
     const auto listeners = listeners_;
     for (const ActionEntry& e : entries) {
+        if (c.stopped) return;
         SceneObject* target = e.target.get();
-        if (!target || target->destroying()) continue;
+        if (!target) continue;  // one destroyed in this frame is still reached: it goes at the end of the frame
         try {
             if (e.component.empty() && e.method == "SetActive") {
                 target->setActive(e.argument.asBool(true));
@@ -51,13 +87,18 @@ void ActionList::invoke() const {
                           target->path());
         } catch (const std::exception& ex) {
             log::error("Action {}.{} failed: {}", e.component, e.method, ex.what());
+        } catch (...) {
+            log::error("Action {}.{} failed", e.component, e.method);
         }
     }
     for (auto& [id, fn] : listeners) {
+        if (c.stopped) return;
         try {
             fn();
         } catch (const std::exception& ex) {
             log::error("Action listener failed: {}", ex.what());
+        } catch (...) {
+            log::error("Action listener failed");
         }
     }
 }

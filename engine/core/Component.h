@@ -28,7 +28,12 @@ struct ControllerHit {
     glm::vec3 normal{0.f};
     glm::vec3 moveDirection{0.f};
     float moveLength = 0.f;
+    glm::vec3 moveVelocity{0.f};  // the part of the move that met it, as asked for, per second
 };
+
+// The per-frame handler lists a component may be on.
+enum class TickList : int { Update, FixedUpdate, LateUpdate };
+inline constexpr int kTickListCount = 3;
 
 class Component : public Trackable {
 public:
@@ -80,11 +85,16 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroying_ = false;
     bool queuedStart_ = false;
-    int tickSlot_[3] = {-1, -1, -1};
+    int tickSlot_[kTickListCount] = {-1, -1, -1};  // its place on each list, -1 when off it
 };
 
 namespace detail {
-enum : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+// Bit (1 << list) of callbacks_ is set when the component overrides that list's handler.
+enum : unsigned {
+    kUpdate = 1u << static_cast<int>(TickList::Update),
+    kFixedUpdate = 1u << static_cast<int>(TickList::FixedUpdate),
+    kLateUpdate = 1u << static_cast<int>(TickList::LateUpdate),
+};
 
 template <typename T>
 constexpr unsigned callbackMask() {

@@ -64,6 +64,8 @@ void DelayedCalls::run(double now) {
             fn();
         } catch (const std::exception& e) {
             log::error("Delayed call failed: {}", e.what());
+        } catch (...) {
+            log::error("Delayed call failed");
         }
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),

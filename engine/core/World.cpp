@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/math/Vectors.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,6 +15,12 @@ namespace nh {
 
 namespace {
 World* gCurrent = nullptr;
+// Every living world, the one made current last at the back: when the current
+// world goes, the one made current before it that still lives takes over.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 template <typename Fn>
 void guarded(const char* what, Fn&& fn) {
@@ -25,22 +32,43 @@ void guarded(const char* what, Fn&& fn) {
         log::error("{} failed", what);
     }
 }
-
-// A handler may create a system while a phase walks them (the first component of
-// a facility enabled by a trigger, say): walk by index so that the list may grow.
-template <typename Fn>
-void eachSystem(std::vector<std::unique_ptr<EngineSystem>>& systems, const char* what, Fn&& fn) {
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        EngineSystem* s = systems[i].get();
-        guarded(what, [&] { fn(*s); });
-    }
-}
 }  // namespace
 
-World::World() {
-    previousCurrent_ = gCurrent;
-    gCurrent = this;
+// A handler may create a system while a phase walks them (the first component of
+// a facility enabled by a trigger, say): walk by index, and addSystem moves the
+// index on when it inserts before it, so no system runs twice or is skipped.
+template <typename Fn>
+void World::eachSystem(const char* phase, Fn&& fn) {
+    std::size_t i = 0;
+    systemWalks_.push_back(&i);
+    for (; i < systems_.size(); ++i) {
+        EngineSystem* s = systems_[i].get();
+        trace(phase, s);
+        guarded(phase, [&] { fn(*s); });
+    }
+    systemWalks_.pop_back();
 }
+
+void World::addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
+    EngineSystem* raw = sys.get();
+    auto it = systemIndex_.find(type);
+    if (it != systemIndex_.end()) {  // an installed system replaces the one of its type in its place
+        for (auto& s : systems_)
+            if (s.get() == it->second) s = std::move(sys);
+        it->second = raw;
+        return;
+    }
+    // After every system of the same or an earlier place: equal places keep the order they were made in.
+    const auto pos = std::upper_bound(systems_.begin(), systems_.end(), raw->order(),
+                                      [](SystemOrder o, const auto& s) { return o < s->order(); });
+    const auto at = static_cast<std::size_t>(pos - systems_.begin());
+    systems_.insert(pos, std::move(sys));
+    systemIndex_[type] = raw;
+    for (std::size_t* walk : systemWalks_)
+        if (at <= *walk) ++*walk;
+}
+
+World::World() { makeCurrent(); }
 
 World::~World() {
     // Objects first (their handlers may still use systems), then systems in reverse order.
@@ -49,6 +77,7 @@ World::~World() {
     }
     flushDestroyed();
     objects_.clear();
+    changedObjects_.clear();
     scenes_.clear();
     // Each system leaves the index before it goes, so a later system's destructor
     // never finds a freed one (findSystem gives null for it).
@@ -59,17 +88,28 @@ World::~World() {
         last.reset();
     }
     systemIndex_.clear();
-    if (gCurrent == this) gCurrent = previousCurrent_;
+    std::erase(liveWorlds(), this);
+    if (gCurrent == this) gCurrent = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
 World* World::current() { return gCurrent; }
+
+void World::takeChangedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(changedObjects_);
+    for (SceneObject* o : out) o->listed_ = false;
+}
 
 World& World::require() {
     assert(gCurrent && "no World exists: create one before using engine services");
     return *gCurrent;
 }
 
-void World::makeCurrent() { gCurrent = this; }
+void World::makeCurrent() {
+    std::erase(liveWorlds(), this);
+    liveWorlds().push_back(this);
+    gCurrent = this;
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -93,7 +133,7 @@ void World::activateScene(Scene& scene) {
 void World::unloadScene(Scene& scene) {
     if (scene.unloading_ || scene.persistent_) return;
     scene.unloading_ = true;
-    eachSystem(systems_, "scene unload", [&](EngineSystem& sys) { sys.onSceneUnloading(*this, scene); });
+    eachSystem("scene unload", [&](EngineSystem& sys) { sys.onSceneUnloading(*this, scene); });
     for (SceneObject* r : std::vector<SceneObject*>(scene.roots_)) destroy(*r);
     if (activeScene_ == &scene) {
         activeScene_ = nullptr;
@@ -302,7 +342,7 @@ void World::disableComponent(Component& c) {
 }
 
 void World::addToTickLists(Component& c) {
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < kTickListCount; ++l) {
         if (!(c.callbacks_ & (1u << l)) || c.tickSlot_[l] >= 0) continue;
         c.tickSlot_[l] = static_cast<int>(tickLists_[l].size());
         tickLists_[l].push_back(&c);
@@ -310,12 +350,19 @@ void World::addToTickLists(Component& c) {
 }
 
 void World::removeFromTickLists(Component& c) {
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < kTickListCount; ++l) {
         if (c.tickSlot_[l] < 0) continue;
         tickLists_[l][c.tickSlot_[l]] = nullptr;
         c.tickSlot_[l] = -1;
         tickListDirty_[l] = true;
     }
+}
+
+std::size_t World::perFrameHandlerCount() const {
+    std::size_t n = 0;
+    for (const auto& list : tickLists_)
+        for (const Component* c : list) n += c != nullptr;
+    return n;
 }
 
 void World::compactTickList(int l) {
@@ -332,9 +379,10 @@ void World::compactTickList(int l) {
 }
 
 template <typename Fn>
-void World::runTickList(int l, Fn&& fn) {
+void World::runTickList(TickList list, const char* handler, Fn&& fn) {
+    const int l = static_cast<int>(list);
+    trace(handler);
     if (tickListDirty_[l]) compactTickList(l);
-    iteratingTickList_ = l;
     // Components added to the list during the walk run from the next frame on.
     const std::size_t n = tickLists_[l].size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -343,11 +391,11 @@ void World::runTickList(int l, Fn&& fn) {
         try {
             fn(*c);
         } catch (const std::exception& e) {
-            log::error("{} of {} on '{}' failed: {}", l == 0 ? "onUpdate" : (l == 1 ? "onFixedUpdate" : "onLateUpdate"),
-                       c->typeName_, c->object_->name(), e.what());
+            log::error("{} of {} on '{}' failed: {}", handler, c->typeName_, c->object_->name(), e.what());
+        } catch (...) {
+            log::error("{} of {} on '{}' failed", handler, c->typeName_, c->object_->name());
         }
     }
-    iteratingTickList_ = -1;
 }
 
 void World::runStarts() {
@@ -399,6 +447,9 @@ void World::freeObject(SceneObject& root) {
             if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         }
     }
+    for (SceneObject* o : subtree) {
+        if (o->listed_) std::erase(changedObjects_, o);
+    }
     // Children objects that were added to the subtree during the handlers are freed too.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         (*it)->children_.clear();
@@ -438,49 +489,76 @@ void World::flushDestroyed() {
 
 // ---------------------------------------------------------------- frame
 
-void World::step(float realDelta) {
-    inFrame_ = true;
-    eachSystem(systems_, "scene activation", [&](EngineSystem& s) { s.onSceneActivation(*this); });
+void World::setSimulatedFrameRate(int fps) {
+    simulatedFps_ = fps > 0 ? fps : 60;
+    simulatedClockRunning_ = false;
+}
 
-    // Time.
-    const float real = std::max(0.f, realDelta);
-    const float clamped = std::min(real, time_.maximumDeltaTime_);
-    time_.unscaledDeltaTime_ = real;
-    time_.unscaledTime_ += real;
-    time_.deltaTime_ = clamped * time_.timeScale_;
-    time_.time_ += time_.deltaTime_;
+void World::step(float realDelta) {
+    simulatedClockRunning_ = false;
+    frame(std::max(0.0, static_cast<double>(realDelta)), nullptr);
+}
+
+void World::stepFrame() {
+    if (!simulatedClockRunning_) {
+        simulatedClock_.restart(simulatedFps_, time_.unscaledTime_, time_.time_);
+        simulatedClockRunning_ = true;
+    }
+    const double real = simulatedClock_.frameLength();
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    simulatedClock_.advance(clamped / real * time_.timeScale_);
+    frame(real, &simulatedClock_);
+}
+
+void World::frame(double real, const SimulatedClock* simulated) {
+    inFrame_ = true;
+    eachSystem("scene activation", [&](EngineSystem& s) { s.onSceneActivation(*this); });
+
+    // Time: summed for real frames, computed from the frame number on the simulated clock.
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    time_.unscaledDeltaTime_ = static_cast<float>(real);
+    time_.deltaTime_ = static_cast<float>(clamped * time_.timeScale_);
+    if (simulated) {
+        time_.unscaledTime_ = simulated->realTime();
+        time_.time_ = simulated->gameTime();
+    } else {
+        time_.unscaledTime_ += real;
+        time_.time_ += clamped * time_.timeScale_;
+    }
     ++time_.frameCount_;
     delayedCalls_.setNow(time_.time_);
 
-    eachSystem(systems_, "input", [&](EngineSystem& s) { s.onInput(*this); });
+    eachSystem("input", [&](EngineSystem& s) { s.onInput(*this); });
 
+    trace("onStart");
     runStarts();
 
     // Fixed steps on game time.
     time_.fixedAccumulator_ += time_.deltaTime_;
-    const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime_ / time_.fixedDeltaTime_)));
+    const int maxSteps = math::clampToInt(std::ceil(time_.maximumDeltaTime_ / time_.fixedDeltaTime_), 1, 1 << 20);
     int steps = 0;
     while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime_ && steps < maxSteps) {
         time_.inFixedStep_ = true;
         time_.fixedTime_ += time_.fixedDeltaTime_;
-        eachSystem(systems_, "fixed update", [&](EngineSystem& s) { s.onFixedUpdate(*this); });
-        runTickList(1, [](Component& c) { c.onFixedUpdate(); });
-        eachSystem(systems_, "fixed step", [&](EngineSystem& s) { s.onFixedStep(*this, time_.fixedDeltaTime_); });
+        runTickList(TickList::FixedUpdate, "onFixedUpdate", [](Component& c) { c.onFixedUpdate(); });
+        eachSystem("fixed step", [&](EngineSystem& s) { s.onFixedStep(*this, time_.fixedDeltaTime_); });
         time_.inFixedStep_ = false;
         time_.fixedAccumulator_ -= time_.fixedDeltaTime_;
         ++steps;
     }
     if (steps == maxSteps && time_.fixedAccumulator_ >= time_.fixedDeltaTime_) time_.fixedAccumulator_ = 0.0;
 
-    runTickList(0, [](Component& c) { c.onUpdate(); });
+    runTickList(TickList::Update, "onUpdate", [](Component& c) { c.onUpdate(); });
+    trace("delayed calls");
     delayedCalls_.run(time_.time_);
-    eachSystem(systems_, "routines", [&](EngineSystem& s) { s.onRoutines(*this); });
-    eachSystem(systems_, "tweens", [&](EngineSystem& s) { s.onTweens(*this); });
-    eachSystem(systems_, "jobs", [&](EngineSystem& s) { s.onJobs(*this); });
-    eachSystem(systems_, "behaviour trees", [&](EngineSystem& s) { s.onBehaviourTrees(*this); });
-    runTickList(2, [](Component& c) { c.onLateUpdate(); });
-    eachSystem(systems_, "render", [&](EngineSystem& s) { s.onRender(*this); });
-    eachSystem(systems_, "end of frame", [&](EngineSystem& s) { s.onEndOfFrame(*this); });
+    eachSystem("routines", [&](EngineSystem& s) { s.onRoutines(*this); });
+    eachSystem("tweens", [&](EngineSystem& s) { s.onTweens(*this); });
+    eachSystem("jobs", [&](EngineSystem& s) { s.onJobs(*this); });
+    eachSystem("behaviour trees", [&](EngineSystem& s) { s.onBehaviourTrees(*this); });
+    runTickList(TickList::LateUpdate, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
+    eachSystem("render", [&](EngineSystem& s) { s.onRender(*this); });
+    eachSystem("end of frame", [&](EngineSystem& s) { s.onEndOfFrame(*this); });
+    trace("destruction");
     flushDestroyed();
     inFrame_ = false;
     for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) {

@@ -4,7 +4,8 @@
 //
 // Several worlds may exist (tests make a fresh one each); World::current() is the
 // one most recently made current (a new world makes itself current), for code
-// that has no object at hand, such as static helpers.
+// that has no object at hand, such as static helpers. When it is destroyed, the
+// living world made current before it becomes current (none when none is left).
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scene.h"
@@ -91,14 +92,16 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
     // ---- Systems ----
+    // Systems run in their declared order within each phase (EngineSystem::order),
+    // whichever was made first. One made while a phase runs takes part in that
+    // phase if its place comes after the system running now.
     template <typename T>
     T& system() {
         auto it = systemIndex_.find(typeid(T));
         if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        systemIndex_[typeid(T)] = sys.get();
-        systems_.push_back(std::move(sys));
+        addSystem(typeid(T), std::move(sys));
         return ref;
     }
     template <typename T>
@@ -110,41 +113,50 @@ public:
     template <typename T>
     T& installSystem(std::unique_ptr<T> sys) {
         T& ref = *sys;
-        auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) {
-            for (auto& s : systems_)
-                if (s.get() == it->second) s = std::move(sys);
-            it->second = &ref;
-        } else {
-            systemIndex_[typeid(T)] = &ref;
-            systems_.push_back(std::move(sys));
-        }
+        addSystem(typeid(T), std::move(sys));
         return ref;
     }
+    // Systems in their declared order.
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // Watches the frame: called before each step of every phase with the phase's
+    // name and the system about to run (nullptr for the world's own steps: starts,
+    // component handler lists, delayed calls, destruction). For tests and tools.
+    using FrameTrace = std::function<void(const char* phase, const EngineSystem* system)>;
+    void setFrameTrace(FrameTrace trace) { frameTrace_ = std::move(trace); }
 
     // ---- Frame loop ----
     // One frame with `realDelta` seconds of real time since the previous frame.
     void step(float realDelta);
-    // Simulated clock for headless runs: frames of 1/fps seconds.
-    void setSimulatedFrameRate(int fps) { simulatedFps_ = fps > 0 ? fps : 60; }
+    // Simulated clock for headless runs: frames of 1/fps seconds, frame n ending
+    // at n × (1/fps) exactly (see SimulatedClock).
+    void setSimulatedFrameRate(int fps);
     int simulatedFrameRate() const { return simulatedFps_; }
-    void stepFrame() { step(1.f / static_cast<float>(simulatedFps_)); }
-    void runFrames(int frames) { for (int i = 0; i < frames; ++i) stepFrame(); }
+    void stepFrame();
+    void runFrames(std::int64_t frames) { for (std::int64_t i = 0; i < frames; ++i) stepFrame(); }
     // Runs whole frames until at least `seconds` of real time have passed.
     void runFor(double seconds);
     // Destroys everything marked for destruction now (normally the end of a frame).
     void flushDestroyed();
     bool inFrame() const { return inFrame_; }
 
+    // Moves the objects watched for changes (SceneObject::watchChanges) whose
+    // transform or layer changed since the last take into `out` (cleared first),
+    // once each, in the order of their first change.
+    void takeChangedObjects(std::vector<SceneObject*>& out);
+
     // A hook called at the end of every frame after destruction (the scenario runner).
     int addEndOfFrameHook(std::function<void()> fn);
     void removeEndOfFrameHook(int id);
+
+    // How many components the per-frame walks visit: one for each fixed, frame and
+    // late handler a live, enabled component overrides. Idle components add nothing.
+    std::size_t perFrameHandlerCount() const;
 
 private:
     friend class SceneObject;
     friend class Component;
 
-    void registerObject(std::unique_ptr<SceneObject> obj);
     void objectBecameActive(SceneObject& obj);
     void runActiveChanges(const std::vector<SceneObject*>& changed);
     void objectBecameInactive(SceneObject& obj);
@@ -155,13 +167,22 @@ private:
     void removeFromTickLists(Component& c);
     void runStarts();
     template <typename Fn>
-    void runTickList(int list, Fn&& fn);
+    void runTickList(TickList list, const char* handler, Fn&& fn);
     void compactTickList(int list);
+    void addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
+    template <typename Fn>
+    void eachSystem(const char* phase, Fn&& fn);
+    void trace(const char* phase, const EngineSystem* system = nullptr) {
+        if (frameTrace_) frameTrace_(phase, system);
+    }
     void freeObject(SceneObject& obj);
     void visitLive(SceneObject& o, bool includeInactive, const std::function<bool(SceneObject&)>& fn, bool& go) const;
 
     Time time_;
     math::Random random_;
+    // Declared before the objects so that it outlives them: a transform set while
+    // the world is torn down may still list its object.
+    std::vector<SceneObject*> changedObjects_;
     DelayedCalls delayedCalls_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -174,19 +195,23 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
 
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> tickLists_[3];
-    bool tickListDirty_[3] = {false, false, false};
-    int iteratingTickList_ = -1;
+    std::vector<Component*> tickLists_[kTickListCount];
+    bool tickListDirty_[kTickListCount] = {};
 
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<std::size_t*> systemWalks_;  // the position of each phase walking the systems now
+    FrameTrace frameTrace_;
 
     std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
     int nextHookId_ = 1;
 
+    void frame(double realDelta, const SimulatedClock* simulated);
+
     int simulatedFps_ = 60;
+    SimulatedClock simulatedClock_;
+    bool simulatedClockRunning_ = false;
     bool inFrame_ = false;
-    World* previousCurrent_ = nullptr;
 };
 
 // Shorthand for the current world.

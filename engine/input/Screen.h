@@ -11,6 +11,7 @@ namespace nh {
 class Screen : public EngineSystem {
 public:
     explicit Screen(World&) {}
+    SystemOrder order() const override { return SystemOrder::Services; }
 
     int width() const { return width_; }
     int height() const { return height_; }

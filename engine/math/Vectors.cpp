@@ -13,6 +13,12 @@ float clamp01(float t) {
     return t < 1.f ? t : 1.f;
 }
 
+int clampToInt(double v, int lo, int hi) {
+    if (!(v > double(lo))) return lo;
+    if (!(v < double(hi))) return hi;
+    return static_cast<int>(v);
+}
+
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
 glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * clamp01(t); }

@@ -12,6 +12,10 @@ inline constexpr float kApproxTolerance = 1e-5f;
 // t limited to 0..1; NaN gives 0.
 float clamp01(float t);
 
+// v as an int limited to lo..hi (NaN gives lo): a float cast to int outside the
+// int range is undefined, and content sets the floats such counts come from.
+int clampToInt(double v, int lo, int hi);
+
 // a + (b - a) * t with t clamped to 0..1.
 float lerp(float a, float b, float t);
 glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t);

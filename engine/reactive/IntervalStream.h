@@ -19,6 +19,7 @@ class World;
 class IntervalStreams : public EngineSystem {
 public:
     explicit IntervalStreams(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::IntervalStreams; }
 
     // fn receives the tick count (0 for the first tick).
     Subscription every(float periodSeconds, const Trackable* owner, std::function<void(std::int64_t)> fn);

@@ -12,6 +12,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 class RenderSettings : public EngineSystem {
 public:
     explicit RenderSettings(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::Services; }
 
     bool fog() const { return fog_; }
     void setFog(bool on) { fog_ = on; }

@@ -55,6 +55,7 @@ private:
 class JobManager : public EngineSystem {
 public:
     explicit JobManager(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::JobManager; }
 
     static std::shared_ptr<Job> make(Routine routine) { return std::make_shared<Job>(std::move(routine).release()); }
     void add(std::shared_ptr<Job> job);

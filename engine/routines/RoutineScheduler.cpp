@@ -85,6 +85,8 @@ void RoutineScheduler::stepEntry(Entry& e) {
         more = e.routine->moveNext();
     } catch (const std::exception& ex) {
         log::error("Routine failed: {}", ex.what());
+    } catch (...) {
+        log::error("Routine failed");
     }
     if (!more) {
         e.finished = true;
@@ -107,10 +109,14 @@ void RoutineScheduler::scheduleWait(Entry& e) {
 void RoutineScheduler::runPhase(Wait::Kind phase) {
     ++depth_;
     const Time& t = world_->time();
+    // A shared routine started during the routine pass (by a running routine, say)
+    // takes its first step in the same pass; everything else met in this pass was
+    // there before it began.
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.finished) continue;
+        if (i >= n && (phase != Wait::Kind::NextFrame || e.started)) continue;
         if (hostGone(e)) {
             e.finished = true;
             continue;

@@ -13,8 +13,9 @@
 //  - bindToObject(obj, r): wraps a routine so that it ends, before any step, once
 //    the object is destroyed or inactive in the hierarchy; hand the result to
 //    start() or startShared().
-// Routines started during the routine phase take their first scheduled step in
-// the next frame's phase (a bound routine's immediate first step still runs).
+// A shared routine started during the routine phase takes its first step in that
+// same pass, so a chain of routines each starting the next loses no frame; a bound
+// routine started then takes its immediate first step and its next in a later frame.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Enumerator.h"
@@ -39,6 +40,7 @@ struct RoutineHandle {
 class RoutineScheduler : public EngineSystem {
 public:
     explicit RoutineScheduler(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::RoutineScheduler; }
 
     RoutineHandle start(Component& host, std::unique_ptr<Enumerator> routine);
     RoutineHandle start(Component& host, Routine routine) { return start(host, std::move(routine).release()); }

@@ -89,8 +89,18 @@ struct Outcome {
     std::string reason;
 };
 
-Outcome cannotOpen(std::string reason) { return {Problem::CannotOpen, std::move(reason)}; }
-Outcome damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
+// A reason goes into one warning line: SQLite's integrity check answers with a row
+// per fault, each row possibly several lines long.
+std::string oneLine(std::string reason) {
+    const std::size_t limit = 200;
+    for (char& c : reason)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (reason.size() > limit) reason = reason.substr(0, limit) + "...";
+    return reason;
+}
+
+Outcome cannotOpen(std::string reason) { return {Problem::CannotOpen, oneLine(std::move(reason))}; }
+Outcome damaged(std::string reason) { return {Problem::Damaged, oneLine(std::move(reason))}; }
 
 // An error from SQLite: damage when it says the content is bad, otherwise the file
 // could not be used.
@@ -141,9 +151,12 @@ Outcome prepareDatabase(sqlite3* db, bool inMemory, bool checkOnly) {
         for (const std::string& name : rows) hasTable |= name == "preferences";
         if (!hasTable) return damaged("it holds no preferences table");
         std::vector<std::string> columns;
-        rc = queryColumn(db, "SELECT name FROM pragma_table_info('preferences') ORDER BY cid", columns);
+        // Names, declared types and the primary key: a table without its key takes
+        // no upsert, so every write would fail while the file looked fine.
+        rc = queryColumn(db, "SELECT name || ':' || type || ':' || pk FROM pragma_table_info('preferences') ORDER BY cid",
+                         columns);
         if (rc != SQLITE_OK) return fromSqlite(db, rc);
-        if (columns != std::vector<std::string>{"key", "type", "value"})
+        if (columns != std::vector<std::string>{"key:TEXT:1", "type:INTEGER:0", "value::0"})
             return damaged("its preferences table has an unknown layout");
         if (userVersion != kSchemaVersion)
             return damaged(fmt::format("its layout version is {}, expected {}", userVersion, kSchemaVersion));

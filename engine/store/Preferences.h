@@ -13,6 +13,7 @@ class World;
 class Preferences : public EngineSystem {
 public:
     explicit Preferences(World&) : store_(PreferenceStore::inMemory()) {}
+    SystemOrder order() const override { return SystemOrder::Services; }
 
     PreferenceStore& store() { return store_; }
     void use(PreferenceStore store) { store_ = std::move(store); }

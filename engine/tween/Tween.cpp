@@ -98,6 +98,9 @@ void TweenSystem::onTweens(World& world) {
         } catch (const std::exception& e) {
             s->done = true;
             log::error("Tween failed: {}", e.what());
+        } catch (...) {
+            s->done = true;
+            log::error("Tween failed");
         }
     }
     std::erase_if(tweens_, [](auto& t) { return t->done; });

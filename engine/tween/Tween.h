@@ -42,6 +42,7 @@ public:
 class TweenSystem : public EngineSystem {
 public:
     explicit TweenSystem(World& world) : world_(&world) {}
+    SystemOrder order() const override { return SystemOrder::TweenSystem; }
 
     // Tweens the value read by `get` to `target` over `duration` seconds, writing it with `set`.
     // The start value is read on the first update. A duration of 0 or less completes on the first update.

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/World.h"
+#include "engine/math/Vectors.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -8,6 +9,10 @@
 #include <cmath>
 
 namespace nh {
+
+namespace {
+constexpr int kMaxColumns = 1 << 20;
+}
 
 void LayoutGroup::layout() {
     auto* own = getComponent<RectTransform>();
@@ -19,7 +24,8 @@ void LayoutGroup::layout() {
     int perRow = columns;
     if (direction == LayoutDirection::Grid && perRow <= 0) {
         const float step = cellSize.x + spacing;
-        perRow = step > 0.f ? std::max(1, static_cast<int>(std::floor((inner + spacing) / step))) : 1;
+        // A tiny cell would give more columns than an int holds; a grid never needs more than children.
+        perRow = step > 0.f ? math::clampToInt(std::floor((inner + spacing) / step), 1, kMaxColumns) : 1;
     }
 
     float x = left, y = top;

@@ -59,10 +59,7 @@ void deliver(SceneObject* target, Fn&& fn) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(&world) {
-    // Made first, so that the Input system polls before this system routes.
-    world.system<Input>();
-}
+UiSystem::UiSystem(World& world) : world_(&world) {}
 
 std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     std::vector<Canvas*> out;

@@ -30,6 +30,7 @@ class LayoutGroup;
 class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(World& world);
+    SystemOrder order() const override { return SystemOrder::UiSystem; }
 
     // The topmost widget that takes pointer events at a screen point, or nullptr.
     Widget* raycast(glm::vec2 screenPoint) const;

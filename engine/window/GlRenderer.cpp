@@ -207,8 +207,8 @@ void GlRenderer::draw(World& world, int width, int height) {
             } else if (auto* txt = dynamic_cast<Text*>(w)) {
                 drawText(txt->text(), txt->fontSize, txt->color, txt->alignment, rect, groupAlpha, canvas->scaleFactor());
             } else if (auto* field = dynamic_cast<InputField*>(w)) {
-                Color box{1.f, 1.f, 1.f, 0.85f * groupAlpha};
-                I.uiRect(rect.min, rect.size, box, screen);
+                // An image on the field's object is its background; only a bare field gets a white box.
+                if (!field->getComponent<Image>()) I.uiRect(rect.min, rect.size, {1.f, 1.f, 1.f, 0.85f * groupAlpha}, screen);
                 drawText(field->text(), field->fontSize, field->textColor, TextAlignment::Center, rect, groupAlpha,
                          canvas->scaleFactor());
             } else if (auto* slider = dynamic_cast<Slider*>(w)) {

@@ -1,5 +1,5 @@
 // Registers the named sound effects for scene files.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "game/GameTypes.h"
 #include "game/audio_fx/AudioManager_Fuse.h"

@@ -1,5 +1,5 @@
 // Registers the items, doors, keypads, fuse box and powered devices for scene files.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"

@@ -2,8 +2,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/RecordingBackend.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(AudioTypes, AreAmongTheEngineTypes) {
 }  // namespace
 }  // namespace nh
 
-#include "engine/content/ContentError.h"
+#include "engine/reflect/ContentError.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 

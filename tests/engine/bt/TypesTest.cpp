@@ -3,9 +3,9 @@
 
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/BehaviourTreeTypes.h"
-#include "engine/content/DocumentReader.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // way to load a scene written inline in the test.
 #include "ProbeTypes.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/content/SceneLoader.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small component and data types that exercise every kind of field the content
 // pipeline reads, registered into a registry of the test's own.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Component.h"
 
 #include <array>

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "tests/support/HostileYaml.h"
 
 #include <fstream>
 
@@ -80,6 +81,20 @@ const ErrorCase kCases[] = {
     {"duplicate key",
      "objects:\n  - name: A\n    name: B\n",
      "test.yaml:3:5: duplicate key 'name'"},
+    {"position beyond a float",
+     "objects:\n  - name: A\n    position: [1e39, 0, 0]\n",
+     "test.yaml:3:16: object 'A': number '1e39' is out of range (at most 3.4e38 either way)"},
+    {"scale beyond a float",
+     "objects:\n  - name: A\n    scale: -1e39\n",
+     "test.yaml:3:12: object 'A': number '-1e39' is out of range (at most 3.4e38 either way)"},
+    {"float field beyond a float",
+     "objects:\n  - name: A\n    components:\n      - Probe: {speed: -1e39}\n",
+     "test.yaml:4:24: object 'A', component 'Probe', field 'speed': number '-1e39' is out of range (at most 3.4e38 "
+     "either way)"},
+    {"curve key beyond a float",
+     "objects:\n  - name: A\n    components:\n      - Probe: {curve: [[0, 0], [1, 1e300]]}\n",
+     "test.yaml:4:37: object 'A', component 'Probe', field 'curve': number '1e300' is out of range (at most 3.4e38 "
+     "either way)"},
 };
 
 }  // namespace
@@ -135,6 +150,33 @@ TEST_F(ContentTest, LimitsAreCheckedBeforeTheTreeIsBuilt) {
     EXPECT_EQ(nh::content::SceneDocument::parse(bomb, "bomb.yaml", errs), nullptr);
     ASSERT_EQ(errs.size(), 1u);
     EXPECT_NE(errs[0].message.find("too many nodes"), std::string::npos) << errs[0].toString();
+}
+
+TEST_F(ContentTest, TemplateCopiesStopAtTheObjectAndDepthLimitsWithTheirPlace) {
+    std::string all = errorsOf(nh::test::templateBomb());
+    EXPECT_NE(all.find("too many objects (more than 100000, counting template copies)"), std::string::npos) << all;
+    EXPECT_EQ(all.find('\n'), std::string::npos) << "one error, not one per copy:\n" << all;
+    EXPECT_EQ(all.rfind("test.yaml:", 0), 0u) << all;
+    world.stepFrame();
+    EXPECT_EQ(world.findObjectByPath("T8"), nullptr);  // nothing of the copies is left
+
+    all = errorsOf(nh::test::templateChain(500));
+    EXPECT_NE(all.find("objects nest too deep (more than 128 levels, counting template copies)"), std::string::npos)
+        << all;
+    EXPECT_EQ(all.rfind("test.yaml:", 0), 0u) << all;
+
+    // Within the limits, a chain builds.
+    ASSERT_NE(load(nh::test::templateChain(60)), nullptr) << nh::content::joinErrors(errors);
+}
+
+TEST_F(ContentTest, ManyErrorsAreEachReportedOnce) {
+    // Every bad reference is its own error; the same place and text only once.
+    std::string yaml = "objects:\n  - name: A\n    components:\n      - Probe:\n          targets: [";
+    const int count = 20000;
+    for (int i = 0; i < count; ++i) yaml += std::string(i ? ", " : "") + "N" + std::to_string(i);
+    yaml += "]\n";
+    load(yaml);
+    EXPECT_EQ(errors.size(), std::size_t(count));
 }
 
 TEST_F(ContentTest, AFileTooLargeIsRefusedBeforeItIsRead) {

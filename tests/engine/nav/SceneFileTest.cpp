@@ -1,6 +1,6 @@
 // Navigation and physics components set up from a scene file.
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"

@@ -1,5 +1,5 @@
 // Rendering components and material assets read from scene files.
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/World.h"

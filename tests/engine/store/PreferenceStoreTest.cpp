@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -221,6 +224,94 @@ TEST(PreferenceStore, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_GE(store.getInt("count"), last);
 }
 
+std::string integrityOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string answer;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** v, char**) {
+                *static_cast<std::string*>(out) += v[0] ? v[0] : "";
+                return 0;
+            },
+            &answer, nullptr);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// Starts the writer program on `file` from value `first`; its acknowledgements
+// arrive on the returned descriptor.
+pid_t startWriter(const fs::path& file, long first, int& acks) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const std::string from = std::to_string(first);
+        execl(NH_PREFS_WRITER, NH_PREFS_WRITER, file.c_str(), from.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    acks = fds[0];
+    return child;
+}
+
+TEST(PreferenceStore, WriterKilledAtRandomMomentsLosesNoAcknowledgedValue) {
+    // NH_LONG=1 runs the long mode (500 kills).
+    const char* longMode = std::getenv("NH_LONG");
+    const int kills = longMode && *longMode == '1' ? 500 : 50;
+    TempFolder tmp;
+    const fs::path file = tmp.path() / "prefs.sqlite3";
+    std::srand(18);
+    long acknowledged = 0;  // every value 1..acknowledged was acknowledged
+    long total = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k + 1));
+        int acks = -1;
+        const pid_t writer = startWriter(file, acknowledged + 1, acks);
+        ASSERT_GT(writer, 0);
+        // A random moment: after some acknowledgements and a random pause, or even
+        // before the first one (while the store opens).
+        const int waitFor = std::rand() % 40;
+        std::string pending;
+        char buf[4096];
+        auto take = [&](ssize_t n) {
+            pending.append(buf, std::size_t(n));
+            for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+                const long n = std::stol(pending.substr(0, nl));
+                ASSERT_EQ(n, acknowledged + 1) << "acknowledgements come in order";
+                acknowledged = n;
+                ++total;
+            }
+        };
+        for (long seen = acknowledged; acknowledged - seen < waitFor;) {
+            const ssize_t n = read(acks, buf, sizeof buf);
+            if (n <= 0) break;
+            take(n);
+        }
+        usleep(useconds_t(std::rand() % 3000));
+        kill(writer, SIGKILL);
+        for (ssize_t n; (n = read(acks, buf, sizeof buf)) > 0;) take(n);
+        close(acks);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with " << WEXITSTATUS(status);
+
+        EXPECT_EQ(integrityOf(file), "ok");
+        LogCapture cap;
+        PreferenceStore store(file);
+        EXPECT_TRUE(warnings(cap).empty()) << warnings(cap).front();
+        for (long n = 1; n <= acknowledged; ++n)
+            ASSERT_EQ(store.getInt("v" + std::to_string(n), -1), n) << "acknowledged value " << n << " lost";
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("acknowledged", int(total));
+    std::printf("%d kills, %ld acknowledged values, none lost\n", kills, total);
+}
+
 struct Damage {
     const char* name;
     void (*make)(const fs::path& file);
@@ -234,6 +325,10 @@ void garbage(const fs::path& f) {
 }
 void otherTables(const fs::path& f) { execOn(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); }
 void oldLayout(const fs::path& f) { execOn(f, "CREATE TABLE preferences(key TEXT PRIMARY KEY, value)"); }
+// The right names and version, but no primary key: every write would fail.
+void noPrimaryKey(const fs::path& f) {
+    execOn(f, "CREATE TABLE preferences(key TEXT, type INTEGER, value); PRAGMA user_version = 1");
+}
 void newerVersion(const fs::path& f) {
     { PreferenceStore s(f); s.setInt("mode", 1); }
     execOn(f, "PRAGMA user_version = 7");
@@ -254,6 +349,7 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndReplacedByAFreshOne) {
         {"garbage bytes", garbage, "file is not a database"},
         {"someone else's tables", otherTables, "no preferences table"},
         {"unknown layout", oldLayout, "unknown layout"},
+        {"no primary key", noPrimaryKey, "unknown layout"},
         {"newer version", newerVersion, "layout version is 7"},
         {"broken pages", brokenPages, ""},
     };
@@ -270,6 +366,7 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndReplacedByAFreshOne) {
             PreferenceStore store(file);
             const auto w = warnings(cap);
             ASSERT_EQ(w.size(), 1u);
+            EXPECT_EQ(w[0].find('\n'), std::string::npos) << "one line: " << w[0];
             EXPECT_NE(w[0].find("Preferences file " + file.string() + " is damaged"), std::string::npos) << w[0];
             EXPECT_NE(w[0].find(d.reason), std::string::npos) << w[0];
             EXPECT_NE(w[0].find("moved it aside to " + file.string() + ".damaged-"), std::string::npos) << w[0];
@@ -290,6 +387,142 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndReplacedByAFreshOne) {
         PreferenceStore again(file);
         EXPECT_EQ(again.getInt("mode"), 2);
         EXPECT_TRUE(warnings(cap).empty());
+    }
+}
+
+// A store holding mode = 1 and 300 other keys, closed cleanly.
+void storeWithValues(const fs::path& f) {
+    PreferenceStore s(f);
+    s.setInt("mode", 1);
+    for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(40, 'v'));
+}
+
+// Runs `body` in a child process that is killed (or exits) before returning.
+template <class Body>
+void inChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+TEST(PreferenceStore, EachKindOfDamageGivesOneWarningDefaultsAndKeepsTheFile) {
+    enum class Expect { Fresh, Kept, InMemory };  // moved aside, values kept, path left alone
+    struct Kind {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Expect expect;
+        const char* reason;  // part of the warning
+    };
+    pid_t holder = -1;
+    const Kind kinds[] = {
+        {"truncated header", [](const fs::path& f) {
+             storeWithValues(f);
+             fs::resize_file(f, 60);
+         }, Expect::Fresh, "damaged"},
+        {"flipped bytes", [](const fs::path& f) {
+             storeWithValues(f);
+             std::string bytes = readBytes(f);
+             // The b-tree page headers of pages 2 to 4, where the table's rows are.
+             for (std::size_t page = 1; page < 4 && page * 4096 < bytes.size(); ++page)
+                 for (std::size_t i = 0; i < 12; ++i) bytes[page * 4096 + i] ^= char(0xff);
+             writeBytes(f, bytes);
+         }, Expect::Fresh, "damaged"},
+        {"a killed writer's log", [](const fs::path& f) {
+             storeWithValues(f);
+             inChild([&] {
+                 PreferenceStore s(f);
+                 s.setInt("mode", 1);
+                 s.setString("key7", std::string(40, 'v'));
+                 kill(getpid(), SIGKILL);  // the write-ahead log is left as it was
+             });
+             EXPECT_TRUE(fs::exists(f.string() + "-wal"));
+         }, Expect::Kept, nullptr},
+        {"a hot journal", [](const fs::path& f) {
+             storeWithValues(f);
+             execOn(f, "PRAGMA journal_mode = DELETE");
+             inChild([&] {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(f.c_str(), &db);
+                 sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE preferences SET value = 9 WHERE key = 'mode';"
+                                  "UPDATE preferences SET value = 'w' WHERE key LIKE 'key%';",
+                              nullptr, nullptr, nullptr);
+                 kill(getpid(), SIGKILL);  // mid-transaction: the journal is hot
+             });
+         }, Expect::Kept, nullptr},
+        {"a lock held by another process", [&holder](const fs::path& f) {
+             storeWithValues(f);
+             int ready[2];
+             ASSERT_EQ(pipe(ready), 0);
+             holder = fork();
+             if (holder == 0) {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(f.c_str(), &db);
+                 sqlite3_exec(db, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                 if (write(ready[1], "x", 1) != 1) _exit(1);
+                 pause();
+                 _exit(0);
+             }
+             char c;
+             ASSERT_EQ(read(ready[0], &c, 1), 1);
+             close(ready[0]);
+             close(ready[1]);
+         }, Expect::InMemory, "cannot be opened"},
+        {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }, Expect::InMemory,
+         "cannot be opened"},
+        {"no primary key", noPrimaryKey, Expect::Fresh, "unknown layout"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TempFolder tmp;
+        const fs::path file = tmp.path() / "prefs.sqlite3";
+        k.make(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        const bool wasFile = fs::is_regular_file(file);
+        const std::string before = wasFile ? readBytes(file) : std::string();
+
+        LogCapture cap;
+        PreferenceStore store(file);
+        const auto w = warnings(cap);
+        switch (k.expect) {
+            case Expect::Kept:
+                EXPECT_TRUE(w.empty()) << w.front();
+                EXPECT_TRUE(store.persistent());
+                EXPECT_EQ(store.getInt("mode", 0), 1) << "the last committed value";
+                EXPECT_EQ(store.getString("key7"), std::string(40, 'v'));
+                EXPECT_EQ(integrityOf(file), "ok");
+                break;
+            case Expect::Fresh:
+            case Expect::InMemory: {
+                ASSERT_EQ(w.size(), 1u);
+                EXPECT_EQ(w[0].find('\n'), std::string::npos) << w[0];
+                EXPECT_NE(w[0].find(k.reason), std::string::npos) << w[0];
+                EXPECT_EQ(store.getInt("mode", 0), 0) << "defaults";
+                EXPECT_EQ(store.persistent(), k.expect == Expect::Fresh);
+                std::vector<fs::path> aside;
+                for (const fs::path& p : filesStartingWith(tmp.path(), "prefs.sqlite3.damaged-"))
+                    if (p.string().find("-wal") == std::string::npos &&
+                        p.string().find("-shm") == std::string::npos && p.string().find("-journal") == std::string::npos)
+                        aside.push_back(p);
+                if (k.expect == Expect::Fresh) {
+                    ASSERT_EQ(aside.size(), 1u);
+                    EXPECT_EQ(readBytes(aside[0]), before) << "the damaged file is kept as it was";
+                } else {
+                    EXPECT_TRUE(aside.empty());
+                    if (wasFile) {
+                        EXPECT_EQ(readBytes(file), before) << "the file is left alone";
+                    }
+                }
+                break;
+            }
+        }
+        if (holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            holder = -1;
+        }
     }
 }
 

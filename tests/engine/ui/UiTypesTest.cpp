@@ -1,12 +1,13 @@
 // UI components read from a scene file, with a button wired to another widget.
 #include "UiFixture.h"
 
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,51 @@ TEST_F(UiTypes, SceneFileSetsWidgetsWithinTheirLimitsAndWiresClicks) {
     world.system<nh::Input>().scripted().click({50, 25});
     world.runFrames(2);
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+}
+
+TEST_F(UiTypes, AButtonWhoseClickClicksItselfStopsWithOneError) {
+    // The scene checks clean; the loop shows only when the button is tapped.
+    const char* scene = R"(
+objects:
+  - name: Screen
+    components: [Canvas]
+    children:
+      - name: Loop
+        components:
+          - RectTransform: {anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [100, 50]}
+          - Image
+          - Button:
+              onClick:
+                - {target: Screen/Volume, component: Slider, method: SetValue, arg: 1}
+                - "Screen/Loop#Button.Click"
+                - {target: Screen/Volume, component: Slider, method: SetValue, arg: 2}
+      - name: Volume
+        components:
+          - Slider: {minValue: 0, maxValue: 100}
+)";
+    nh::content::ContentErrors errors;
+    auto doc = nh::content::SceneDocument::parse(scene, "loop.yaml", errors);
+    ASSERT_TRUE(doc) << nh::content::joinErrors(errors);
+    nh::Scene& s = world.createScene("loop", "loop.yaml", false);
+    nh::content::SceneBuilder builder(world, registry, doc);
+    ASSERT_TRUE(builder.buildScene(s)) << nh::content::joinErrors(builder.errors());
+    world.activateScene(s);
+
+    nh::LogCapture cap;
+    for (int tap = 0; tap < 2; ++tap) {
+        world.system<nh::Input>().scripted().click({50, 25});
+        world.runFrames(2);
+    }
+    int errorLines = 0;
+    for (const auto& line : cap.lines())
+        if (line.level == nh::LogLevel::Error) {
+            ++errorLines;
+            EXPECT_NE(line.text.find("Action chain stopped"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("Screen/"), std::string::npos) << line.text;
+        }
+    EXPECT_EQ(errorLines, 2) << "one error per tap";
+    // The entries before the loop ran; the chain stopped there.
+    EXPECT_FLOAT_EQ(world.findObjectByPath("Screen/Volume")->getComponent<nh::Slider>()->value(), 1.f);
 }
 
 }  // namespace

@@ -178,4 +178,22 @@ TEST(LayoutGroup, PlacesActiveChildrenInCreationOrder) {
     EXPECT_EQ(rectOf(items[2]).size, glm::vec2(80.f, 80.f));
 }
 
+TEST(LayoutGroup, GridOfCellsTooSmallToCountPutsEveryChildInTheFirstRow) {
+    UiWorld ui;
+    auto& grid = ui.world.createObject("Grid", &ui.canvasObject);
+    uitest::place(grid, {0, 0}, {600, 400});
+    auto& group = grid.addComponent<nh::LayoutGroup>();
+    group.direction = nh::LayoutDirection::Grid;
+    group.columns = 0;  // as many as fit: more than an int holds
+    group.cellSize = {1e-30f, 10.f};
+    std::vector<nh::SceneObject*> items;
+    for (int i = 0; i < 3; ++i) items.push_back(&ui.world.createObject("Cell" + std::to_string(i), &grid));
+    ui.world.stepFrame();
+    auto rectOf = [](nh::SceneObject* o) { return o->getComponent<nh::RectTransform>()->rectInCanvas(); };
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_FLOAT_EQ(rectOf(items[i]).min.y, rectOf(items[0]).min.y) << items[i]->name() << " in the first row";
+        EXPECT_GT(rectOf(items[i]).min.x, rectOf(items[i - 1]).min.x) << items[i]->name() << " beside the one before";
+    }
+}
+
 }  // namespace

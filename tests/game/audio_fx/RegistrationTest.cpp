@@ -1,6 +1,6 @@
 #include "engine/audio/SoundManager.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 #include "game/GameTypes.h"
 #include "game/audio_fx/AudioManager.h"

@@ -1,4 +1,9 @@
 #include "HouseFixture.h"
+#include "app/AllTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameTypes.h"
 #include "game/interactables/InteractableObject.h"
 #include "game/interactables/Key.h"
 #include "game/interactables/Paper.h"
@@ -156,6 +161,49 @@ TEST_F(Items, ANoteOpensTheNoteScreenWithItsTextEveryTime) {
         note.canvasPaper->ClosePaper();
         EXPECT_EQ(paperText->text(), "");
     }
+}
+
+TEST_F(Items, AnItemWhoseOnPickReadsItsOwnNoteOpensTheNoteAsItGoes) {
+    nh::content::registerAllTypes();  // scene actions reach components through the registry
+    nh::SceneObject& o = world.createObject("Letter");
+    auto& item = o.addComponent<PickableObject>();  // removed when picked up
+    auto& note = o.addComponent<Paper>();
+    note.message = "Meet me in the cellar";
+    item.OnPick.addEntry({nh::Ref<nh::SceneObject>(&o), "Paper", "Use", {}});
+    world.stepFrame();
+    item.Interact();
+    EXPECT_TRUE(paperCanvas->enabled()) << "the object goes at the end of the frame; its actions still reach it";
+    EXPECT_EQ(paperText->text(), "Meet me in the cellar");
+    nh::Ref<nh::SceneObject> ref(&o);
+    world.stepFrame();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Items, TwoObjectsWhoseUseUsesTheOtherStopWithOneError) {
+    nh::content::Registry registry;
+    nh::content::registerEngineTypes(registry);
+    registerGameTypes(registry);
+    registry.installActionInvoker();
+    nh::SceneObject& a = world.createObject("Lever");
+    nh::SceneObject& b = world.createObject("Bell");
+    auto& lever = a.addComponent<InteractableObject>();
+    auto& bell = b.addComponent<InteractableObject>();
+    lever.OnUse.addEntry({nh::Ref<nh::SceneObject>(&b), "InteractableObject", "Interact", {}});
+    bell.OnUse.addEntry({nh::Ref<nh::SceneObject>(&a), "InteractableObject", "Interact", {}});
+    world.stepFrame();
+
+    nh::LogCapture cap;
+    lever.Interact();
+    int errors = 0;
+    for (const auto& line : cap.lines()) errors += line.level == nh::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped: an action list runs itself again"));
+
+    // The chain is over: the next use runs again (and stops again).
+    cap.clear();
+    bell.Interact();
+    EXPECT_TRUE(cap.containsSubstring("Action chain stopped"));
+    nh::content::Registry::global().installActionInvoker();
 }
 
 }  // namespace

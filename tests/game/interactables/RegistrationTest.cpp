@@ -1,6 +1,6 @@
 #include "HouseFixture.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 #include "game/interactables/Door.h"

@@ -1,8 +1,8 @@
 // The advert level of content/tests/audio_ads loaded from its scene file and run
 // for ten minutes of real time with a pause in the middle.
 #include "engine/ads/AdsPackage.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -1,0 +1,158 @@
+// YAML text to a Node tree. The parser itself guards its recursion (it throws
+// past a fixed depth); this reader adds the content limits on top.
+#include "engine/reflect/DocumentReader.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#include <yaml-cpp/yaml.h>
+#pragma GCC diagnostic pop
+
+#include <fstream>
+#include <unordered_set>
+#include <sstream>
+#include <system_error>
+
+namespace nh::content {
+
+namespace {
+
+struct Limit {
+    int line, column;
+    std::string message;
+};
+
+struct Converter {
+    const DocumentLimits& limits;
+    std::size_t nodes = 0;
+
+    void convert(const YAML::Node& y, Node& out, int depth) {
+        const YAML::Mark m = y.Mark();
+        out.line = m.line >= 0 ? m.line + 1 : 0;
+        out.column = m.column >= 0 ? m.column + 1 : 0;
+        if (++nodes > limits.maxNodes)
+            throw Limit{out.line, out.column,
+                        "too many nodes (more than " + std::to_string(limits.maxNodes) + ", counting alias expansions)"};
+        if (depth > limits.maxDepth)
+            throw Limit{out.line, out.column, "nested too deep (more than " + std::to_string(limits.maxDepth) + " levels)"};
+        switch (y.Type()) {
+            case YAML::NodeType::Undefined:
+            case YAML::NodeType::Null: out.kind = Node::Kind::Null; break;
+            case YAML::NodeType::Scalar:
+                out.kind = Node::Kind::Scalar;
+                out.scalar = y.Scalar();
+                out.quoted = y.Tag() == "!";  // quoted scalars carry the non-specific tag "!"
+                break;
+            case YAML::NodeType::Sequence:
+                out.kind = Node::Kind::List;
+                // Counted before the storage is made: an alias-expanded list may be huge.
+                if (nodes + y.size() > limits.maxNodes)
+                    throw Limit{out.line, out.column,
+                                "too many nodes (more than " + std::to_string(limits.maxNodes) +
+                                    ", counting alias expansions)"};
+                out.items.resize(y.size());
+                {
+                    std::size_t i = 0;
+                    for (auto it = y.begin(); it != y.end() && i < out.items.size(); ++it, ++i)
+                        convert(*it, out.items[i], depth + 1);
+                }
+                break;
+            case YAML::NodeType::Map: {
+                out.kind = Node::Kind::Map;
+                if (nodes + 2 * y.size() > limits.maxNodes)
+                    throw Limit{out.line, out.column,
+                                "too many nodes (more than " + std::to_string(limits.maxNodes) +
+                                    ", counting alias expansions)"};
+                out.map.reserve(y.size());
+                std::unordered_set<std::string> keys;
+                for (auto it = y.begin(); it != y.end(); ++it) {
+                    const YAML::Node k = it->first;  // a copy: `it->` yields a temporary
+                    if (!k.IsScalar()) {
+                        const YAML::Mark km = k.Mark();
+                        throw Limit{km.line + 1, km.column + 1, "a map key must be plain text"};
+                    }
+                    ++nodes;
+                    if (keys.count(k.Scalar())) {
+                        const YAML::Mark km = k.Mark();
+                        throw Limit{km.line + 1, km.column + 1, "duplicate key '" + k.Scalar() + "'"};
+                    }
+                    out.map.push_back(MapEntry{k.Scalar(), Node{}});
+                    keys.insert(k.Scalar());
+                    convert(it->second, out.map.back().second, depth + 1);
+                }
+                break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<Node> DocumentReader::parse(std::string_view text, const std::string& source, ContentError& error,
+                                          const DocumentLimits& limits) {
+    error = ContentError{source, 0, 0, {}};
+    if (text.size() > limits.maxBytes) {
+        error.message = "file too large (" + std::to_string(text.size()) + " bytes, at most " +
+                        std::to_string(limits.maxBytes) + ")";
+        return std::nullopt;
+    }
+    YAML::Node doc;
+    try {
+        doc = YAML::Load(std::string(text));
+    } catch (const YAML::Exception& e) {
+        error.line = e.mark.line >= 0 ? e.mark.line + 1 : 0;
+        error.column = e.mark.column >= 0 ? e.mark.column + 1 : 0;
+        error.message = e.msg.empty() ? std::string("not valid YAML") : "not valid YAML: " + e.msg;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        error.message = std::string("not valid YAML: ") + e.what();
+        return std::nullopt;
+    }
+    Node root;
+    Converter conv{limits};
+    try {
+        conv.convert(doc, root, 0);
+    } catch (const Limit& l) {
+        error.line = l.line;
+        error.column = l.column;
+        error.message = l.message;
+        return std::nullopt;
+    } catch (const YAML::Exception& e) {
+        error.line = e.mark.line >= 0 ? e.mark.line + 1 : 0;
+        error.column = e.mark.column >= 0 ? e.mark.column + 1 : 0;
+        error.message = "not valid YAML: " + e.msg;
+        return std::nullopt;
+    }
+    return root;
+}
+
+std::optional<Node> DocumentReader::read(const std::filesystem::path& file, const std::string& source,
+                                         ContentError& error, const DocumentLimits& limits) {
+    error = ContentError{source, 0, 0, {}};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error.message = "no such file";
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error.message = "cannot read the file: " + ec.message();
+        return std::nullopt;
+    }
+    if (size > limits.maxBytes) {
+        error.message = "file too large (" + std::to_string(size) + " bytes, at most " +
+                        std::to_string(limits.maxBytes) + ")";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error.message = "cannot open the file";
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parse(text, source, error, limits);
+}
+
+}  // namespace nh::content

@@ -130,8 +130,8 @@ void BM_RaycastAgainstRawBullet(benchmark::State& state) {
     RawBullet raw(boxes);
     const std::vector<Ray> rs = rays();
     std::vector<double> ours, bare;
-    benchmark::DoNotOptimize(&hits);
     int hits = 0;
+    benchmark::DoNotOptimize(&hits);
     for (auto _ : state) {
         const auto t0 = nh::bench::cpuNanos();
         for (const Ray& r : rs) hits += world.raycast(r.origin, r.direction, kRayLength).has_value();

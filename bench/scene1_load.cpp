@@ -2,7 +2,7 @@
 // process, its assets already cached) split into reading and building, and the
 // time from starting `nighthouse run` over a one-frame scenario of scene1 to its exit.
 #include "app/AllTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -9,7 +9,7 @@
 // time per frame of all threads.
 #include "app/AllTypes.h"
 #include "app/LevelView.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 #include "engine/window/Window.h"
 

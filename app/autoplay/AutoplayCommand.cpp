@@ -1,7 +1,7 @@
 #include "app/autoplay/AutoplayCommand.h"
 
 #include "app/autoplay/LevelMap.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneList.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValueText.h"

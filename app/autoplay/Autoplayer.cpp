@@ -15,7 +15,7 @@
 #include "app/autoplay/LevelModel.h"
 #include "app/autoplay/PlayerNavigator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

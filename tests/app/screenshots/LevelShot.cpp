@@ -1,7 +1,7 @@
 #include "LevelShot.h"
 
 #include "app/AllTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 #include "engine/window/Window.h"
 

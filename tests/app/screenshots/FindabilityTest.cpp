@@ -5,7 +5,7 @@
 // renderers are switched off; its surroundings a ring of 8 px around them.
 #include "LevelShot.h"
 #include "app/AllTypes.h"
-#include "engine/content/Registry.h"
+#include "engine/reflect/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -1,14 +1,12 @@
 // Registers the items, doors, keypads, fuse box and powered devices for scene files.
-#include "engine/reflect/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "game/player/FirstPersonController.h"
-#include "game/screens/CanvasPaper.h"
 #include "game/GameTypes.h"
 #include "game/interactables/CanvasInteract.h"
 #include "game/interactables/CodeNumber.h"
@@ -36,6 +34,8 @@
 #include "game/interactables/RecorderSwitch.h"
 #include "game/interactables/Rotater.h"
 #include "game/interactables/Tivi.h"
+#include "game/player/FirstPersonController.h"
+#include "game/screens/CanvasPaper.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 #include "engine/render/Environment.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameSettings.h"
+#include "game/screens/ScaledText.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,21 @@ TEST_F(SettingsWorld, LoadTakesStoredValuesAndDefaultsForTheRest) {
     EXPECT_FLOAT_EQ(GameSettings::TextSize, 1.5f) << "a stored value outside the range is limited";
     EXPECT_FLOAT_EQ(GameSettings::Captions, 0.f) << "captions start off";
     EXPECT_FLOAT_EQ(GameSettings::FieldOfView, 65.f);
+}
+
+TEST_F(SettingsWorld, TextsFollowTheTextSizeFromTheSizeTheSceneGaveThem) {
+    auto& o = world.createObject("Message");
+    auto& text = o.addComponent<nh::Text>();
+    text.fontSize = 26;
+    o.addComponent<ScaledText>();
+    world.runFrames(1);
+    EXPECT_EQ(text.fontSize, 26);
+    GameSettings::Set(world, "TextSize", 1.5f);
+    world.runFrames(1);
+    EXPECT_EQ(text.fontSize, 39);
+    GameSettings::Set(world, "TextSize", 0.75f);
+    world.runFrames(1);
+    EXPECT_EQ(text.fontSize, 20) << "scaled from the scene's size, not the last one";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // blood and wall effects, small scene behaviours. The named sound effects are
 // registered in NamedSoundsTypes.cpp.
 #include "engine/audio/AudioSource.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
 #include "engine/ui/Text.h"

@@ -171,7 +171,7 @@ TEST(PlayWindow, InteractAndHideByKey) {
     PrefsFile prefs;
     Game g(prefs.file());
     ASSERT_TRUE(g.loaded());
-    SKIP_WITHOUT_WINDOW(g.play(kOpening));
+    SKIP_WITHOUT_WINDOW(g.play(240));  // past the opening fade, for the picture
     g.standBefore("House/Entry/Fuse", 0.9f);
 
     // E works the Use button as a tap would: the fuse is taken once.
@@ -188,7 +188,7 @@ TEST(PlayWindow, InteractAndHideByKey) {
     const glm::vec3 front = cupboard.transform().transformPoint({0.f, 0.f, -0.95f});
     g.faceFrom({front.x, g.find("Player").transform().position().y, front.z},
                cupboard.transform().transformPoint({0.f, 1.2f, 0.f}));
-    SKIP_WITHOUT_WINDOW(g.play(8, [](int f) { tapKeyAt(f, 4, SDLK_q); }));
+    SKIP_WITHOUT_WINDOW(g.play(8, [](int f) { tapKeyAt(f, 4, SDLK_q); }, {{7, shotPath("hiding.png").string()}}));
     EXPECT_EQ(game::GameController::playerState.value(), game::PlayerState::Hiding);
     EXPECT_EQ(g.alphaOf("GameUI/Game Screen/Joystick"), 0.f);
     EXPECT_EQ(g.alphaOf("GameUI/Game Screen/Interact Button"), 0.f);

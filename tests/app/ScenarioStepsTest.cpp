@@ -3,7 +3,9 @@
 #include "ScenarioTestTypes.h"
 
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/input/InputEvent.h"
 #include "engine/reflect/Registry.h"
+#include "engine/window/SessionRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,24 @@ TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
         EXPECT_EQ(r.status, ScenarioRunner::kError);
         EXPECT_EQ(r.err, std::string(c.error) + "\n");
     }
+}
+
+TEST(ScenarioSteps, EveryKindOfEventARecordedSessionWritesIsReadBackByTheEventsStep) {
+    using nh::InputEvent;
+    const InputEvent every[] = {
+        InputEvent::keyDown("e"), InputEvent::keyUp("e"), InputEvent::mouseMove({3, 4}), InputEvent::mouseDown(0, {3, 4}),
+        InputEvent::mouseUp(0, {3, 4}), InputEvent::touchBegin(1, {5, 6}), InputEvent::touchMove(1, {7, 8}),
+        InputEvent::touchEnd(1, {7, 8}), InputEvent::touchCancel(2), InputEvent::buttonDown("Jump"),
+        InputEvent::buttonUp("Jump"), InputEvent::text("7"), InputEvent::wheel(-1.f), InputEvent::mouseDelta({2, -3}),
+        InputEvent::padConnected("pad"), InputEvent::padDown("a"), InputEvent::padUp("a"),
+        InputEvent::padAxis("left x", 0.5f), InputEvent::padDisconnected(),
+    };
+    std::string steps = "  - events: [";
+    for (const InputEvent& e : every) steps += nh::SessionRecorder::eventText(e) + ", ";
+    steps += "]\n  - frames: 2\n";
+    Result r = run("scene: room.yaml\nsteps:\n" + steps);
+    EXPECT_EQ(r.status, 0) << r.err << "\n" << steps;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

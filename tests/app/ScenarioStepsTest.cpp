@@ -128,6 +128,24 @@ steps:
               "\n");
 }
 
+TEST(ScenarioSteps, PathsReadMaterialValuesAndTheTriggersSetSinceThePreviousRead) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - call: {target: "Candle#Animator.SetTrigger", arg: Out}
+  - print: ["Candle#MeshRenderer.material.name", "Candle#Animator.triggers", "Candle#Animator.triggers"]
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - expect: {"Candle#Animator.triggers": [Flicker], "Candle#MeshRenderer.material.glow": 1}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(r.out,
+              R"({"print": {"Candle#MeshRenderer.material.name": "candle", "Candle#Animator.triggers": ["Flicker", "Out"], "Candle#Animator.triggers": []}, "frame": 0, "time": 0, "line": 6})"
+              "\n"
+              R"x({"expect": "Candle#MeshRenderer.material.glow", "expected": 1, "actual": null, "error": "material 'candle' has no value 'glow' (color, name or a float property)", "frame": 0, "time": 0, "line": 8})x"
+              "\n");
+}
+
 TEST(ScenarioSteps, TraceWritesEverySoundOfASource) {
     Result r = run(R"(
 scene: sound_room.yaml

@@ -2,7 +2,9 @@
 
 #include "app/AllTypes.h"
 #include "app/Checker.h"
-#include "app/ScenarioRunner.h"
+#include "app/autoplay/AutoplayCommand.h"
+#include "app/autoplay/LevelMap.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneList.h"
 #include "engine/content/SceneLoader.h"
@@ -26,7 +28,7 @@ namespace {
 
 // The game in a window on the real clock, with the user's preference store.
 int playInWindow(content::Registry& registry, const std::string& sceneName, const std::string& prefsFile, int frames,
-                 const std::string& screenshot, std::ostream& err) {
+                 const std::string& screenshot, bool phone, std::ostream& err) {
     game::ResetAllStatics();
     World world;
     world.makeCurrent();
@@ -46,7 +48,24 @@ int playInWindow(content::Registry& registry, const std::string& sceneName, cons
     options.maxFrames = frames;
     options.screenshotPath = screenshot;
     options.fixedFrameRate = frames > 0;
+    if (phone) {
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
+        options.mouseAsFinger = true;
+    }
     return runWindow(world, options);
+}
+
+// "1280x720" into its two numbers, each from 1 to 8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 1 && out <= 8192;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
 }  // namespace
@@ -68,18 +87,47 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     std::string screenshot;
     play->add_option("--frames", frames, "Stop after this many frames (0: play until the window closes)");
     play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
+    bool phone = false;
+    play->add_flag("--phone", phone, "A phone-shaped window (19.5:9) where the mouse is one finger");
 
     auto* run = cli.add_subcommand("run", "Run a scenario headless on the simulated clock");
     std::string scenario;
     bool trace = false;
     run->add_option("scenario", scenario, "The scenario file (YAML)")->required();
     run->add_flag("--trace", trace, "Also print every log line with its frame and times");
+    bool runWindow = false;
+    std::string size = "1280x720";
+    run->add_flag("--window", runWindow, "Draw every frame: in a window when there is a display, else offscreen");
+    run->add_option("--size", size, "The screen size of the run and its screenshots, WIDTHxHEIGHT");
 
     auto* check = cli.add_subcommand("check", "Load scenes and their assets and report every error");
     std::vector<std::string> scenes;
     bool components = false;
     check->add_option("scenes", scenes, "Scenes of the build (or scene files) to check; default: all");
     check->add_flag("--components", components, "List every registered type, its fields and operations as JSON lines");
+    bool solve = false;
+    int solveSeeds = 5;
+    check->add_flag("--solve", solve, "Play every level with the autoplayer, the clown off, in every mode");
+    check->add_option("--seeds", solveSeeds, "With --solve: seeds per mode (default 5)")->check(CLI::Range(1, 1000));
+
+    auto* autoplay = cli.add_subcommand("autoplay", "Let the bot play a level through the player's inputs");
+    autoplay::AutoplayCommandOptions auto_;
+    std::string clownSwitch = "on";
+    autoplay->add_option("scene", auto_.play.scene, "A level of the build or a scene file (default scene1)");
+    autoplay->add_option("--mode", auto_.play.mode, "0 ghost, 1 baby, 2 adult, 3 nightmare (default 1)")->check(CLI::Range(0, 3));
+    autoplay->add_option("--seed", auto_.play.seed, "The random seed (default 0)");
+    autoplay->add_option("--clown", clownSwitch, "on or off (default on)")->check(CLI::IsMember({"on", "off"}));
+    autoplay->add_option("--runs", auto_.runs, "Play this many runs (seeds seed, seed+1, ...) and print the figures")
+        ->check(CLI::Range(1, 10000));
+    autoplay->add_option("--record", auto_.recordFile, "Write the first run's actions to this file");
+    autoplay->add_option("--map", auto_.mapFile, "Draw the level with the first run's route to this PNG");
+    autoplay->add_option("--time-limit", auto_.play.timeLimit, "Game seconds before the bot gives up (default 900)");
+
+    auto* map = cli.add_subcommand("map", "Draw a level from above as a PNG");
+    std::string mapScene, mapOut, mapRoute;
+    map->add_option("scene", mapScene, "A scene of the build or a scene file")->required();
+    map->add_option("-o,--output", mapOut, "The PNG file to write")->required();
+    map->add_option("--route", mapRoute, "An autoplay record whose route to draw");
 
     try {
         cli.parse(argc, argv);
@@ -101,9 +149,35 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         options.trace = trace;
         options.prefsFile = prefs;
         options.resetStatics = [] { game::ResetAllStatics(); };
+        options.window = runWindow;
+        if (!parseSize(size, options.width, options.height)) {
+            err << "nighthouse run: --size takes WIDTHxHEIGHT, each from 1 to 8192 (got '" << size << "')\n";
+            return 2;
+        }
         ScenarioRunner runner(registry, out, err);
         return runner.runFile(scenario, options);
     }
+    if (*autoplay) {
+        auto_.play.clown = clownSwitch == "on";
+        return autoplay::runAutoplay(registry, auto_, out, err);
+    }
+    if (*map) {
+        std::vector<autoplay::ActionLine> route;
+        std::string why;
+        if (!mapRoute.empty()) {
+            route = autoplay::ActionLog::readFile(mapRoute, why);
+            if (!why.empty()) {
+                err << "nighthouse map: " << why << "\n";
+                return 2;
+            }
+        }
+        if (!autoplay::drawLevelMap(registry, mapScene, route, mapOut, why)) {
+            err << "nighthouse map: " << why << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    if (*check && solve) return autoplay::checkSolvable(registry, scenes, solveSeeds, out, err);
     if (*check) {
         Checker checker(registry, out, err);
         return components ? checker.listComponents() : checker.checkScenes(scenes);
@@ -117,7 +191,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "nighthouse play: scene '" << scene << "' is not in the build's scene list\n";
             return 2;
         }
-        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, err);
+        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, phone, err);
     }
     out << cli.help();
     return 0;

@@ -7,6 +7,7 @@
 #include "game/core/Ulti.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,32 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+// The goal in one figure: a frame of 10,000 ticked components against a plain
+// loop of virtual calls over the same components, both timed in turns in one run
+// (medians of the rounds), so that the ratio holds on a busy machine.
+void BM_TickAgainstPlainCall(benchmark::State& state) {
+    nh::World world;
+    std::vector<Ticked*> ticked;
+    for (int i = 0; i < kComponents; ++i) ticked.push_back(&world.createObject("Ticker").addComponent<Ticked>());
+    world.runFrames(3);
+    std::vector<double> tickNs, plainNs;
+    for (auto _ : state) {
+        auto t0 = nh::bench::cpuNanos();
+        world.stepFrame();
+        auto t1 = nh::bench::cpuNanos();
+        for (Ticked* t : ticked) t->MyUpdate();
+        benchmark::ClobberMemory();
+        auto t2 = nh::bench::cpuNanos();
+        tickNs.push_back((t1 - t0) / kComponents);
+        plainNs.push_back((t2 - t1) / kComponents);
+    }
+    const double tick = nh::bench::median(tickNs), plain = nh::bench::median(plainNs);
+    state.counters["tick_ns"] = tick;
+    state.counters["plain_call_ns"] = plain;
+    state.counters["ratio"] = plain > 0 ? tick / plain : 0.0;
+}
+BENCHMARK(BM_TickAgainstPlainCall)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Allocations per steady frame with 10,000 ticking components.
 void BM_FrameTickAllocations(benchmark::State& state) {

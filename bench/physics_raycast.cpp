@@ -5,9 +5,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletCollisionCommon.h>
+
+#include "bench/Rounds.h"
+
 #include <benchmark/benchmark.h>
 
+
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -76,6 +82,77 @@ void BM_Raycast1000AgainstBoxes(benchmark::State& state) {
                            benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_Raycast1000AgainstBoxes)->Arg(0)->Arg(1)->ArgName("interactive_only")->Unit(benchmark::kMicrosecond);
+
+// Bare Bullet with the same boxes: a collision world on a DBVT broadphase and its
+// closest-hit ray test, the floor our ray casts are measured against.
+struct RawBullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    explicit RawBullet(const std::vector<Placement>& boxes) {
+        for (const Placement& b : boxes) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z)));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shapes.back().get());
+            o->setWorldTransform(btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w),
+                                             btVector3(b.position.x, b.position.y, b.position.z)));
+            world.addCollisionObject(o.get());
+            objects.push_back(std::move(o));
+        }
+        world.updateAabbs();
+    }
+    bool raycast(const Ray& r, float length) {
+        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+        const glm::vec3 e = r.origin + r.direction * length;
+        const btVector3 to(e.x, e.y, e.z);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        return cb.hasHit();
+    }
+};
+
+// The goal in one figure: our ray cast against bare Bullet on the same 300 boxes,
+// timed in turns in one run.
+void BM_RaycastAgainstRawBullet(benchmark::State& state) {
+    const std::vector<Placement> boxes = level();
+    nh::PhysicsWorld world;
+    for (const Placement& b : boxes) {
+        nh::ColliderDesc d;
+        d.shape = nh::ShapeDesc::box(b.half);
+        d.position = b.position;
+        d.rotation = b.rotation;
+        d.layer = b.layer;
+        world.createCollider(d);
+    }
+    RawBullet raw(boxes);
+    const std::vector<Ray> rs = rays();
+    std::vector<double> ours, bare;
+    int hits = 0;
+    benchmark::DoNotOptimize(&hits);
+    for (auto _ : state) {
+        const auto t0 = nh::bench::cpuNanos();
+        for (const Ray& r : rs) hits += world.raycast(r.origin, r.direction, kRayLength).has_value();
+        const auto t1 = nh::bench::cpuNanos();
+        for (const Ray& r : rs) hits += raw.raycast(r, kRayLength);
+        const auto t2 = nh::bench::cpuNanos();
+        ours.push_back((t1 - t0) / kRays);
+        bare.push_back((t2 - t1) / kRays);
+    }
+    const double o = nh::bench::median(ours), b = nh::bench::median(bare);
+    state.counters["ours_ns"] = o;
+    state.counters["bullet_ns"] = b;
+    state.counters["speedup"] = o > 0 ? b / o : 0.0;
+    // Bullet's convex cast stops within about 1 cm of a box (a squared-distance
+    // tolerance of 1e-4), so rays that graze an edge by less may differ; the exact
+    // test is the one to trust there.
+    int differ = 0;
+    for (const Ray& r : rs) differ += world.raycast(r.origin, r.direction, kRayLength).has_value() != raw.raycast(r, kRayLength);
+    state.counters["rays_hit_differently"] = differ;
+}
+BENCHMARK(BM_RaycastAgainstRawBullet)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The same through the components and the query facade that game code uses.
 void BM_Raycast1000ThroughTheFacade(benchmark::State& state) {

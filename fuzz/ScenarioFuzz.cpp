@@ -3,7 +3,7 @@
 // (switch_room.yaml), and run headless. Nothing may crash, hang or leak; failed
 // expectations and scenario errors are expected and ignored.
 #include "app/AllTypes.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"

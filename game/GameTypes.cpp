@@ -4,12 +4,14 @@
 #include "game/audio_fx/AudioManager_Fuse.h"
 #include "game/audio_fx/GameMaster.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSettings.h"
 #include "game/core/StaticIndexOfJollock.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/monetization/AdsBootController.h"
 #include "game/monetization/GameConfig.h"
 #include "game/player/HidingObject.h"
 #include "game/player/MouseLook.h"
+#include "game/screens/CanvasDialog.h"
 #include "game/screens/TextMessageControl.h"
 
 namespace game {
@@ -41,6 +43,8 @@ void ResetAllStatics() {
     HidingObject::ResetStatics();
     StaticIndexOfJollock::ResetStatics();
     MouseLook::ResetStatics();
+    GameSettings::ResetStatics();
+    CanvasDialog::Running = 0;
 }
 
 }  // namespace game

@@ -52,6 +52,13 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
 
+    // The window's display: fullscreen on the desktop or windowed, and whether frames
+    // wait for the display's refresh. A window applies changes before its next frame.
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on) { fullscreen_ = on; }
+    bool vsync() const { return vsync_; }
+    void setVsync(bool on) { vsync_ = on; }
+
     // Memory is managed by ownership, so a collection has nothing to do; requests are
     // counted so that callers can be checked.
     void collectGarbage() { ++garbageCollections_; }
@@ -64,6 +71,8 @@ private:
     int targetFrameRate_ = kPlatformDefaultFrameRate;
     int sleepTimeout_ = kSystemSleepSetting;
     int garbageCollections_ = 0;
+    bool fullscreen_ = false;
+    bool vsync_ = true;
 };
 
 }  // namespace nh

@@ -85,7 +85,7 @@ void AudioMixer::destroySource(SourceId source) {
 bool AudioMixer::hasSource(SourceId source) const { return find(source) != nullptr; }
 
 float AudioMixer::gainOf(const Source& s, const Voice& v) const {
-    const float group = s.group >= 0 ? groups_[static_cast<std::size_t>(s.group)].volume : 1.f;
+    const float group = s.group >= 0 ? groups_[static_cast<std::size_t>(s.group)].volume : ungrouped_;
     float g = master_ * group * s.settings.volume * v.scale;
     if (s.settings.spatialBlend > 0.f) {
         const float d = glm::length(s.position - listener_.position);
@@ -273,6 +273,11 @@ float AudioMixer::groupVolume(std::string_view group) const {
 
 void AudioMixer::setMasterVolume(float volume) {
     master_ = std::clamp(finiteOr(volume, 1.f), 0.f, 1.f);
+    refreshAll();
+}
+
+void AudioMixer::setUngroupedVolume(float volume) {
+    ungrouped_ = std::clamp(finiteOr(volume, 1.f), 0.f, 1.f);
     refreshAll();
 }
 

@@ -5,7 +5,8 @@
 // clock), so is-playing answers the same in a headless run and in a window. The
 // mixer works out each voice's gain and hands the result to its backend.
 //
-// Gain of a voice = master × group volume × source volume × one-shot scale ×
+// Gain of a voice = master × group volume (the ungrouped volume for a source in
+// no group) × source volume × one-shot scale ×
 // (1 − spatialBlend + spatialBlend × distance factor); the distance factor falls
 // linearly from 1 at minDistance to 0 at maxDistance from the listener.
 #include "engine/audio/AudioBackend.h"
@@ -68,6 +69,9 @@ public:
 
     void setGroupVolume(std::string_view group, float volume);
     float groupVolume(std::string_view group) const;  // 1 for a group never set
+    // The volume of every source in no group (1 unless set).
+    void setUngroupedVolume(float volume);
+    float ungroupedVolume() const { return ungrouped_; }
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
     void setListener(const ListenerPose& pose);
@@ -119,6 +123,7 @@ private:
     std::vector<Group> groups_;
     ListenerPose listener_;
     float master_ = 1.f;
+    float ungrouped_ = 1.f;
     double now_ = 0.0;
     SourceId nextSource_ = 1;
     VoiceId nextVoice_ = 1;

@@ -34,6 +34,7 @@ void AudioSource::sync(AudioMixer& mixer) {
     // Compared field by field first: building the settings copies the group name,
     // and a steady frame should not allocate.
     const SourceSettings* cur = mixer.settings(id_);
+    if (cur && cur->volume != volume && mixer.isPlaying(id_)) report(SoundEvent::Kind::Volume, nullptr, 1.f);
     if (!cur || cur->volume != volume || cur->pitch != pitch || cur->loop != loop ||
         cur->spatialBlend != spatialBlend || cur->minDistance != minDistance || cur->maxDistance != maxDistance ||
         cur->mixerGroup != mixerGroup)
@@ -44,15 +45,33 @@ void AudioSource::sync(AudioMixer& mixer) {
 void AudioSource::Play() {
     if (!clip || !ready()) return;
     world().system<AudioSystem>().mixer().play(id_, clip);
+    report(SoundEvent::Kind::Play, clip.get(), 1.f);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
     if (!oneShot || !ready()) return;
     world().system<AudioSystem>().mixer().playOneShot(id_, oneShot, volumeScale);
+    report(SoundEvent::Kind::OneShot, oneShot.get(), volumeScale);
 }
 
 void AudioSource::Stop() {
-    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_) sys->mixer().stop(id_);
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_) {
+        sys->mixer().stop(id_);
+        report(SoundEvent::Kind::Stop, nullptr, 1.f);
+    }
+}
+
+void AudioSource::report(SoundEvent::Kind kind, const AudioClip* played, float volumeScale) const {
+    const auto* sys = world().findSystem<AudioSystem>();
+    if (!sys || !sys->observed()) return;
+    SoundEvent e;
+    e.kind = kind;
+    e.source = this;
+    if (played) e.clip = played->name();
+    e.volume = volume * volumeScale;
+    e.pitch = pitch;
+    e.loop = loop;
+    sys->notify(e);
 }
 
 bool AudioSource::isPlaying() const {

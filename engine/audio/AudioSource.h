@@ -5,6 +5,7 @@
 // position; spatialBlend decides how much that position matters.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoundEvent.h"
 #include "engine/core/Component.h"
 
 #include <string>
@@ -48,6 +49,7 @@ public:
 
 private:
     bool ready();  // creates the mixer source; false while disabled
+    void report(SoundEvent::Kind kind, const AudioClip* played, float volumeScale) const;  // to observers
     SourceSettings settings() const;
 
     SourceId id_ = 0;

@@ -46,6 +46,29 @@ void AudioSystem::syncListener() {
     mixer_->setListener(ListenerPose{t.position(), t.forward(), t.up()});
 }
 
+int AudioSystem::addObserver(std::function<void(const SoundEvent&)> fn) {
+    observers_.emplace_back(nextObserver_, std::move(fn));
+    return nextObserver_++;
+}
+
+void AudioSystem::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void AudioSystem::notify(const SoundEvent& e) const {
+    for (const auto& o : observers_) o.second(e);
+}
+
+const char* SoundEvent::kindName(Kind k) {
+    switch (k) {
+        case Kind::Play: return "play";
+        case Kind::OneShot: return "one-shot";
+        case Kind::Stop: return "stop";
+        case Kind::Volume: return "volume";
+    }
+    return "?";
+}
+
 void AudioSystem::attach(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }

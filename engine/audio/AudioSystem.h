@@ -8,8 +8,10 @@
 // nothing and can read what played); the window frontend calls useOpenAL().
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipGenerator.h"
+#include "engine/audio/SoundEvent.h"
 #include "engine/core/EngineSystem.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,13 @@ public:
     void onInput(World& world) override;   // audio clock: right after the frame's time is set
     void onRender(World& world) override;  // settings and positions, after every late handler
 
+    // Observers of every play, one-shot, stop and volume change of a source; the id
+    // removes one again. Observers must not add or remove observers.
+    int addObserver(std::function<void(const SoundEvent&)> fn);
+    void removeObserver(int id);
+    bool observed() const { return !observers_.empty(); }
+    void notify(const SoundEvent& e) const;
+
     // Called by the components as they are enabled and disabled.
     void attach(AudioSource& source);
     void detach(AudioSource& source);
@@ -58,6 +67,8 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<AudioSource*> sources_;      // enabled and active; each detaches before it is freed
     std::vector<AudioListener*> listeners_;  // in the order they were enabled
+    std::vector<std::pair<int, std::function<void(const SoundEvent&)>>> observers_;
+    int nextObserver_ = 1;
 };
 
 }  // namespace nh

@@ -28,6 +28,7 @@ struct ControllerHit {
     glm::vec3 normal{0.f};
     glm::vec3 moveDirection{0.f};
     float moveLength = 0.f;
+    glm::vec3 moveVelocity{0.f};  // the part of the move that met it, as asked for, per second
 };
 
 // The per-frame handler lists a component may be on.

@@ -46,7 +46,16 @@ void SceneObject::setLayer(int layer) {
         log::warn("Layer {} for object '{}' is outside 0..31; the layer stays {}", layer, name_, layer_);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    noteChanged();
+}
+
+void SceneObject::noteChanged() {
+    if (watched_ && !listed_) {
+        listed_ = true;
+        world_->changedObjects_.push_back(this);
+    }
 }
 
 SceneObject* SceneObject::child(std::string_view name) const {
@@ -109,6 +118,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         transform_.setRotation(wr);
         const glm::vec3 ps = parent ? parent->transform_.lossyScale() : glm::vec3(1.f);
         transform_.setLocalScale(ws / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps + glm::vec3(1e-12f)));
+    } else {
+        transform_.changed();  // same local values under another parent
     }
     refreshActive(parent ? parent->activeInHierarchy_ : (scene_ && scene_->live_));
 }

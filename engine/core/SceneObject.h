@@ -46,6 +46,11 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31; other values are refused with a warning
 
+    // From now on the world lists this object whenever its transform's world pose or
+    // its layer changes (World::takeChangedObjects); the physics system follows
+    // the objects of its colliders this way.
+    void watchChanges() { watched_ = true; }
+
     // Destroy() was called on this object or an ancestor; freed at the end of the frame.
     bool destroying() const { return destroying_; }
 
@@ -114,7 +119,9 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
 
+    void noteChanged();
     void attach(std::unique_ptr<Component> c, unsigned mask, const std::type_info& type);
     void refreshActive(bool parentActive);
     void collectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
@@ -128,6 +135,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool watched_ = false;  // listed by the world when it changes
+    bool listed_ = false;   // on the world's list of changed objects now
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -40,6 +40,35 @@ private:
     bool inFixedStep_ = false;
 };
 
+// The simulated clock of headless runs: frame n since the clock started ends at
+// start + n × (1/fps), computed in double precision rather than summed, so that a
+// wait of k frames' length is k frames at any rate. Game time counts scaled frames
+// the same way (whole frames while the time scale is 1).
+class SimulatedClock {
+public:
+    void restart(int fps, double realStart, double gameStart) {
+        frameLength_ = 1.0 / fps;
+        realStart_ = realStart;
+        gameStart_ = gameStart;
+        frames_ = 0;
+        scaledFrames_ = 0.0;
+    }
+    double frameLength() const { return frameLength_; }
+    // Advances one frame of which `gameFraction` (time scale, clamping) counts as game time.
+    void advance(double gameFraction) {
+        ++frames_;
+        scaledFrames_ += gameFraction;
+    }
+    double realTime() const { return realStart_ + static_cast<double>(frames_) * frameLength_; }
+    double gameTime() const { return gameStart_ + scaledFrames_ * frameLength_; }
+
+private:
+    double frameLength_ = 1.0 / 60.0;
+    double realStart_ = 0.0, gameStart_ = 0.0;
+    std::int64_t frames_ = 0;
+    double scaledFrames_ = 0.0;
+};
+
 // Real elapsed time between calls, for the window.
 class RealClock {
 public:

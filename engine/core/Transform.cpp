@@ -7,13 +7,27 @@
 
 namespace nh {
 
+namespace {
+// Transforms belong to the main thread, like every scene object.
+std::uint64_t lastStamp = 1;
+}  // namespace
+
+void Transform::changed() {
+    stamp_ = ++lastStamp;
+    owner_->noteChanged();
+    for (SceneObject* child : owner_->children()) child->transform().changed();
+}
+
 Transform* Transform::parent() const {
     SceneObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;
 }
 
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = math::fromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = math::fromEuler(d);
+    changed();
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -33,11 +47,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::setPosition(const glm::vec3& w) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(w) : w;
+    changed();
 }
 
 void Transform::setRotation(const glm::quat& w) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * w : w);
+    changed();
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
@@ -79,7 +95,7 @@ void Transform::translate(const glm::vec3& d, Space space) {
 void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = math::fromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -87,7 +103,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
 void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
-// World values are computed from the parent chain on demand.
+// World values are computed from the parent chain on demand. Every change of the
+// world pose (its own values, an ancestor's, a new parent) bumps a change stamp,
+// so that followers (the physics system) redo work only for what moved.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 
 namespace nh {
 
@@ -20,9 +24,22 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        changed();
+    }
+
+    // Differs from any earlier value once the world pose may have changed: a set of
+    // this transform's values, of an ancestor's, or a new parent. Never 0.
+    std::uint64_t changeStamp() const { return stamp_; }
 
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -53,10 +70,17 @@ public:
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0.f, 1.f, 0.f});
 
 private:
+    friend class SceneObject;
+
+    // Bumps the stamps of this transform and its descendants and tells the world
+    // about the objects watched for changes.
+    void changed();
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    std::uint64_t stamp_ = 1;
 };
 
 }  // namespace nh

@@ -77,6 +77,7 @@ World::~World() {
     }
     flushDestroyed();
     objects_.clear();
+    changedObjects_.clear();
     scenes_.clear();
     // Each system leaves the index before it goes, so a later system's destructor
     // never finds a freed one (findSystem gives null for it).
@@ -92,6 +93,12 @@ World::~World() {
 }
 
 World* World::current() { return gCurrent; }
+
+void World::takeChangedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    out.swap(changedObjects_);
+    for (SceneObject* o : out) o->listed_ = false;
+}
 
 World& World::require() {
     assert(gCurrent && "no World exists: create one before using engine services");
@@ -351,6 +358,13 @@ void World::removeFromTickLists(Component& c) {
     }
 }
 
+std::size_t World::perFrameHandlerCount() const {
+    std::size_t n = 0;
+    for (const auto& list : tickLists_)
+        for (const Component* c : list) n += c != nullptr;
+    return n;
+}
+
 void World::compactTickList(int l) {
     auto& list = tickLists_[l];
     std::size_t w = 0;
@@ -433,6 +447,9 @@ void World::freeObject(SceneObject& root) {
             if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         }
     }
+    for (SceneObject* o : subtree) {
+        if (o->listed_) std::erase(changedObjects_, o);
+    }
     // Children objects that were added to the subtree during the handlers are freed too.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         (*it)->children_.clear();
@@ -472,17 +489,42 @@ void World::flushDestroyed() {
 
 // ---------------------------------------------------------------- frame
 
+void World::setSimulatedFrameRate(int fps) {
+    simulatedFps_ = fps > 0 ? fps : 60;
+    simulatedClockRunning_ = false;
+}
+
 void World::step(float realDelta) {
+    simulatedClockRunning_ = false;
+    frame(std::max(0.0, static_cast<double>(realDelta)), nullptr);
+}
+
+void World::stepFrame() {
+    if (!simulatedClockRunning_) {
+        simulatedClock_.restart(simulatedFps_, time_.unscaledTime_, time_.time_);
+        simulatedClockRunning_ = true;
+    }
+    const double real = simulatedClock_.frameLength();
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    simulatedClock_.advance(clamped / real * time_.timeScale_);
+    frame(real, &simulatedClock_);
+}
+
+void World::frame(double real, const SimulatedClock* simulated) {
     inFrame_ = true;
     eachSystem("scene activation", [&](EngineSystem& s) { s.onSceneActivation(*this); });
 
-    // Time.
-    const float real = std::max(0.f, realDelta);
-    const float clamped = std::min(real, time_.maximumDeltaTime_);
-    time_.unscaledDeltaTime_ = real;
-    time_.unscaledTime_ += real;
-    time_.deltaTime_ = clamped * time_.timeScale_;
-    time_.time_ += time_.deltaTime_;
+    // Time: summed for real frames, computed from the frame number on the simulated clock.
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDeltaTime_));
+    time_.unscaledDeltaTime_ = static_cast<float>(real);
+    time_.deltaTime_ = static_cast<float>(clamped * time_.timeScale_);
+    if (simulated) {
+        time_.unscaledTime_ = simulated->realTime();
+        time_.time_ = simulated->gameTime();
+    } else {
+        time_.unscaledTime_ += real;
+        time_.time_ += clamped * time_.timeScale_;
+    }
     ++time_.frameCount_;
     delayedCalls_.setNow(time_.time_);
 

@@ -128,20 +128,30 @@ public:
     // ---- Frame loop ----
     // One frame with `realDelta` seconds of real time since the previous frame.
     void step(float realDelta);
-    // Simulated clock for headless runs: frames of 1/fps seconds.
-    void setSimulatedFrameRate(int fps) { simulatedFps_ = fps > 0 ? fps : 60; }
+    // Simulated clock for headless runs: frames of 1/fps seconds, frame n ending
+    // at n × (1/fps) exactly (see SimulatedClock).
+    void setSimulatedFrameRate(int fps);
     int simulatedFrameRate() const { return simulatedFps_; }
-    void stepFrame() { step(1.f / static_cast<float>(simulatedFps_)); }
-    void runFrames(int frames) { for (int i = 0; i < frames; ++i) stepFrame(); }
+    void stepFrame();
+    void runFrames(std::int64_t frames) { for (std::int64_t i = 0; i < frames; ++i) stepFrame(); }
     // Runs whole frames until at least `seconds` of real time have passed.
     void runFor(double seconds);
     // Destroys everything marked for destruction now (normally the end of a frame).
     void flushDestroyed();
     bool inFrame() const { return inFrame_; }
 
+    // Moves the objects watched for changes (SceneObject::watchChanges) whose
+    // transform or layer changed since the last take into `out` (cleared first),
+    // once each, in the order of their first change.
+    void takeChangedObjects(std::vector<SceneObject*>& out);
+
     // A hook called at the end of every frame after destruction (the scenario runner).
     int addEndOfFrameHook(std::function<void()> fn);
     void removeEndOfFrameHook(int id);
+
+    // How many components the per-frame walks visit: one for each fixed, frame and
+    // late handler a live, enabled component overrides. Idle components add nothing.
+    std::size_t perFrameHandlerCount() const;
 
 private:
     friend class SceneObject;
@@ -170,6 +180,9 @@ private:
 
     Time time_;
     math::Random random_;
+    // Declared before the objects so that it outlives them: a transform set while
+    // the world is torn down may still list its object.
+    std::vector<SceneObject*> changedObjects_;
     DelayedCalls delayedCalls_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -193,7 +206,11 @@ private:
     std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
     int nextHookId_ = 1;
 
+    void frame(double realDelta, const SimulatedClock* simulated);
+
     int simulatedFps_ = 60;
+    SimulatedClock simulatedClock_;
+    bool simulatedClockRunning_ = false;
     bool inFrame_ = false;
 };
 

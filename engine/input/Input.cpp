@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 
 namespace nh {
@@ -25,6 +26,10 @@ Input::Input(World&) {
 Input::~Input() = default;
 
 void Input::setBackend(std::unique_ptr<InputBackend> backend) {
+    // A new backend brings its own devices: no gamepad until it reports one.
+    padHeld_.clear();
+    padAxes_.clear();
+    padConnected_ = false;
     backend_ = std::move(backend);
     if (backend_) backend_->applyCursor(lockMode_, cursorVisible_);
 }
@@ -54,6 +59,15 @@ std::string Input::normalise(const std::string& key) {
     };
     auto it = aliases.find(k);
     return it == aliases.end() ? k : it->second;
+}
+
+bool Input::isKeyName(const std::string& key) {
+    static const std::set<std::string> named = {"escape", "left shift", "right shift", "left ctrl", "right ctrl",
+                                                "left alt", "right alt", "space", "return", "backspace",
+                                                "up", "down", "left", "right", "tab"};
+    const std::string k = normalise(key);
+    if (k.size() == 1) return std::isprint(static_cast<unsigned char>(k[0])) && k[0] != ' ';
+    return named.count(k) != 0;
 }
 
 bool Input::getKey(const std::string& key) const { return held_.count(normalise(key)) != 0; }
@@ -140,8 +154,21 @@ void Input::setCursorVisible(bool visible) {
     if (backend_) backend_->applyCursor(lockMode_, cursorVisible_);
 }
 
+float Input::padAxis(const std::string& axis) const {
+    auto it = padAxes_.find(axis);
+    return it == padAxes_.end() ? 0.f : it->second;
+}
+
+void Input::rumble(float strength, float seconds) {
+    if (backend_ && padConnected_) backend_->rumble(std::clamp(strength, 0.f, 1.f), std::max(0.f, seconds));
+}
+
 void Input::beginFrame() {
     down_.clear();
+    padDown_.clear();
+    padUp_.clear();
+    wheel_ = 0.f;
+    lookDelta_ = glm::vec2(0.f);
     up_.clear();
     buttonsDown_.clear();
     buttonsUp_.clear();
@@ -164,6 +191,7 @@ void Input::apply(const InputEvent& e) {
     };
     switch (e.kind) {
     case K::KeyDown: {
+        lastDevice_ = InputDevice::KeyboardMouse;
         auto k = normalise(e.key);
         if (held_.insert(k).second) down_.insert(k);
         break;
@@ -181,6 +209,7 @@ void Input::apply(const InputEvent& e) {
         break;
     case K::MouseButtonDown:
         if (e.button < 0 || e.button > 2) break;
+        lastDevice_ = InputDevice::KeyboardMouse;
         moveMouseTo(e.position);
         if (!mouseHeld_[e.button]) {
             mouseHeld_[e.button] = mouseDown_[e.button] = true;
@@ -206,6 +235,7 @@ void Input::apply(const InputEvent& e) {
             }
             touches_.erase(it);  // lifted and put down again within one frame
         }
+        lastDevice_ = InputDevice::Touch;
         touches_.push_back({e.finger, e.position, glm::vec2(0.f), TouchPhase::Began});
         pointerChanges_.push_back({PointerChange::Kind::Down, e.finger, e.position});
         break;
@@ -240,6 +270,38 @@ void Input::apply(const InputEvent& e) {
         break;
     case K::Text:
         text_ += e.key;
+        break;
+    case K::MouseWheel:
+        wheel_ += e.position.y;
+        lastDevice_ = InputDevice::KeyboardMouse;
+        break;
+    case K::MouseDelta:
+        lookDelta_ += e.position;
+        lastDevice_ = InputDevice::KeyboardMouse;
+        break;
+    case K::PadButtonDown:
+        padConnected_ = true;
+        lastDevice_ = InputDevice::Gamepad;
+        if (padHeld_.insert(e.key).second) padDown_.insert(e.key);
+        break;
+    case K::PadButtonUp:
+        if (padHeld_.erase(e.key)) padUp_.insert(e.key);
+        break;
+    case K::PadAxis:
+        padConnected_ = true;
+        padAxes_[e.key] = std::clamp(e.position.x, -1.f, 1.f);
+        if (std::abs(e.position.x) > 0.5f) lastDevice_ = InputDevice::Gamepad;
+        break;
+    case K::PadConnected:
+        padConnected_ = true;
+        break;
+    case K::PadDisconnected:
+        // Whatever the pad held is let go, so nothing stays pressed or deflected.
+        for (auto& b : padHeld_) padUp_.insert(b);
+        padHeld_.clear();
+        padAxes_.clear();
+        padConnected_ = false;
+        if (lastDevice_ == InputDevice::Gamepad) lastDevice_ = InputDevice::KeyboardMouse;
         break;
     }
 }

@@ -11,6 +11,12 @@
 // "Submit" = return) and can also be pressed directly (InputEvent::ButtonDown).
 // Axes give -1..1 from a negative and a positive key set:
 // "Horizontal" = a/left and d/right, "Vertical" = s/down and w/up.
+//
+// Gamepad buttons and axes have names of their own ("a", "b", "x", "y", "back",
+// "start", "left shoulder", "right shoulder", "dpad up"..., "left trigger" and
+// "right trigger" as buttons past half travel; axes "left x", "left y", "right x",
+// "right y" with y up). The device used last (keyboard and mouse, gamepad or
+// touch) lets prompts show the control the player is holding.
 #include "engine/core/EngineSystem.h"
 #include "engine/input/InputBackend.h"
 
@@ -25,6 +31,8 @@
 namespace nh {
 
 class ScriptedInputBackend;
+
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -56,6 +64,9 @@ public:
     ScriptedInputBackend& scripted();
 
     // ---- Keys ----
+    // Whether a keyboard can produce this key name (a printable character, or a named key
+    // such as "left shift"); aliases such as "esc" count.
+    static bool isKeyName(const std::string& key);
     bool getKey(const std::string& key) const;      // held (including the frame it went down)
     bool getKeyDown(const std::string& key) const;  // went down this frame
     bool getKeyUp(const std::string& key) const;    // went up this frame
@@ -80,6 +91,28 @@ public:
     bool getMouseButton(int button) const;
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
+
+    // Wheel steps this frame (positive away from the user).
+    float mouseWheel() const { return wheel_; }
+    // Motion of the captured mouse this frame (cursor locked), pixels, x right, y up.
+    glm::vec2 lookDelta() const { return lookDelta_; }
+
+    // ---- Gamepad ----
+    bool gamepadConnected() const { return padConnected_; }
+    bool getPadButton(const std::string& button) const { return padHeld_.count(button) != 0; }
+    bool getPadButtonDown(const std::string& button) const { return padDown_.count(button) != 0; }
+    bool getPadButtonUp(const std::string& button) const { return padUp_.count(button) != 0; }
+    // -1..1 (triggers 0..1); 0 for an unknown axis or without a gamepad.
+    float padAxis(const std::string& axis) const;
+    // A short rumble on the gamepad (nothing without one).
+    void rumble(float strength, float seconds);
+
+    // Keys and gamepad buttons that went down this frame (for rebinding).
+    const std::set<std::string>& keysDown() const { return down_; }
+    const std::set<std::string>& padButtonsDown() const { return padDown_; }
+
+    // The device of the last press, move or touch.
+    InputDevice lastDevice() const { return lastDevice_; }
 
     // ---- Touches ----
     // Fingers in contact, in the order they touched; a finger that ended or was
@@ -128,6 +161,13 @@ private:
     bool mouseHeld_[3] = {false, false, false};
     bool mouseDown_[3] = {false, false, false};
     bool mouseUp_[3] = {false, false, false};
+
+    float wheel_ = 0.f;
+    glm::vec2 lookDelta_{0.f};
+    bool padConnected_ = false;
+    std::set<std::string> padHeld_, padDown_, padUp_;
+    std::map<std::string, float> padAxes_;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
 
     std::vector<Touch> touches_;
     std::string text_;

@@ -17,7 +17,10 @@ public:
     // Appends this frame's events to `out`.
     virtual void poll(std::vector<InputEvent>& out) = 0;
     // The cursor state the game asked for, so a window can grab and hide its pointer.
+    // Locked: the pointer is hidden and captured, and its motion arrives as MouseDelta events.
     virtual void applyCursor(CursorLockMode mode, bool visible) {}
+    // A short rumble of the gamepad used last; strength 0..1.
+    virtual void rumble(float strength, float seconds) {}
 };
 
 }  // namespace nh

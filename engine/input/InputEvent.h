@@ -21,6 +21,13 @@ struct InputEvent {
         ButtonDown,       // key holds a virtual button name ("Jump"), pressed by an on-screen control or a script
         ButtonUp,
         Text,             // key holds typed characters (UTF-8), for focused input fields
+        MouseWheel,       // position.y: wheel steps, positive away from the user
+        MouseDelta,       // position: motion of a captured mouse (x right, y up), in pixels
+        PadButtonDown,    // key: a gamepad button name ("a", "start", "dpad left", "left trigger"...)
+        PadButtonUp,
+        PadAxis,          // key: "left x", "left y", "right x", "right y", "left trigger", "right trigger"; position.x: -1..1 (y up)
+        PadConnected,     // a gamepad was plugged in (key: its name)
+        PadDisconnected,
     };
 
     Kind kind = Kind::KeyDown;
@@ -41,6 +48,13 @@ struct InputEvent {
     static InputEvent buttonDown(std::string name) { return {Kind::ButtonDown, std::move(name)}; }
     static InputEvent buttonUp(std::string name) { return {Kind::ButtonUp, std::move(name)}; }
     static InputEvent text(std::string chars) { return {Kind::Text, std::move(chars)}; }
+    static InputEvent wheel(float steps) { return {Kind::MouseWheel, {}, 0, 0, {0.f, steps}}; }
+    static InputEvent mouseDelta(glm::vec2 d) { return {Kind::MouseDelta, {}, 0, 0, d}; }
+    static InputEvent padDown(std::string b) { return {Kind::PadButtonDown, std::move(b)}; }
+    static InputEvent padUp(std::string b) { return {Kind::PadButtonUp, std::move(b)}; }
+    static InputEvent padAxis(std::string axis, float v) { return {Kind::PadAxis, std::move(axis), 0, 0, {v, 0.f}}; }
+    static InputEvent padConnected(std::string name) { return {Kind::PadConnected, std::move(name)}; }
+    static InputEvent padDisconnected() { return {Kind::PadDisconnected, {}}; }
 };
 
 }  // namespace nh

@@ -21,6 +21,7 @@ class ScriptedInputBackend : public InputBackend {
 public:
     void poll(std::vector<InputEvent>& out) override;
     void applyCursor(CursorLockMode mode, bool visible) override;
+    void rumble(float strength, float seconds) override { ++rumbles_; }
 
     void push(InputEvent e, int inFrames = 0);
 
@@ -51,8 +52,11 @@ public:
     // The cursor state last applied by the Input system (what a window would show).
     CursorLockMode cursorLock() const { return cursorLock_; }
     bool cursorVisible() const { return cursorVisible_; }
+    // Rumbles asked for so far.
+    int rumbles() const { return rumbles_; }
 
 private:
+    int rumbles_ = 0;
     std::deque<std::vector<InputEvent>> frames_;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;

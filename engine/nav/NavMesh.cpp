@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshDoorway.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -46,8 +47,17 @@ bool NavMesh::Build() {
         }
         ++used;
     }
-    const bool ok = data_.build(geometry_.vertices(), geometry_.indices(), settings);
+    doorways_.clear();
+    std::vector<NavVolume> volumes;
+    for (NavMeshDoorway* d : world_.findAll<NavMeshDoorway>()) {
+        if (!d->isActiveAndEnabled()) continue;
+        doorways_.emplace_back(d);
+        volumes.push_back({d->worldCenter(), d->worldHalfExtents(), d->worldRotation()});
+    }
+    const bool ok = data_.build(geometry_.vertices(), geometry_.indices(), settings, volumes);
     if (ok) {
+        for (std::size_t i = 0; i < doorways_.size(); ++i) data_.setVolumePassable(i, doorways_[i]->passable);
+        ++passageVersion_;
         log::info("navmesh: built from {} colliders: {} polygons", used, data_.polygonCount());
     } else {
         log::warn("navmesh: nothing to walk on among {} colliders", used);
@@ -55,7 +65,25 @@ bool NavMesh::Build() {
     return ok;
 }
 
-void NavMesh::Clear() { data_.clear(); }
+void NavMesh::Clear() {
+    data_.clear();
+    doorways_.clear();
+}
+
+void NavMesh::doorwayChanged(const NavMeshDoorway& doorway) {
+    for (std::size_t i = 0; i < doorways_.size(); ++i) {
+        if (doorways_[i].get() != &doorway) continue;
+        data_.setVolumePassable(i, doorway.passable);
+        ++passageVersion_;
+        return;
+    }
+}
+
+bool NavMesh::hasDoorway(const NavMeshDoorway& doorway) const {
+    for (std::size_t i = 0; i < doorways_.size(); ++i)
+        if (doorways_[i].get() == &doorway) return data_.volumePolygonCount(i) > 0;
+    return false;
+}
 
 std::optional<NavPoint> NavMesh::SamplePosition(const glm::vec3& p, float maxDistance) const {
     const float d = std::max(maxDistance, 0.01f);

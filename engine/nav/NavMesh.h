@@ -4,14 +4,18 @@
 // not triggers, not on a body and not character controllers. Boxes and meshes are
 // taken as they are, spheres and capsules as their bounding boxes. Agents follow it
 // (NavMeshAgent); a build replaces it and agents on it find their paths again.
+// Doorways (NavMeshDoorway) get polygons of their own that open and close with
+// their passable state, without a new build.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshData.h"
 
 namespace nh {
 
 class World;
+class NavMeshDoorway;
 
 class NavMesh : public EngineSystem {
 public:
@@ -30,6 +34,13 @@ public:
     const NavMeshData& data() const { return data_; }
     // Grows with each build or clear.
     std::uint32_t version() const { return data_.version(); }
+    // Grows whenever a doorway of the mesh opens or closes: paths planned before may
+    // lead through a closed one.
+    std::uint32_t passageVersion() const { return passageVersion_; }
+    // A doorway's passable state changed (NavMeshDoorway::SetPassable calls this).
+    void doorwayChanged(const NavMeshDoorway& doorway);
+    // Whether the doorway is a part of the current mesh with polygons of its own.
+    bool hasDoorway(const NavMeshDoorway& doorway) const;
 
     NavPath CalculatePath(const glm::vec3& from, const glm::vec3& to) const { return data_.findPath(from, to); }
     // The mesh point nearest to p within maxDistance (horizontally; twice that vertically).
@@ -42,6 +53,8 @@ private:
     World& world_;
     NavMeshData data_;
     NavGeometry geometry_;
+    std::vector<Ref<NavMeshDoorway>> doorways_;  // volume i of the mesh is doorway i
+    std::uint32_t passageVersion_ = 0;
 };
 
 }  // namespace nh

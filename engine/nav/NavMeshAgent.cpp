@@ -3,7 +3,7 @@
 //
 // A path is planned when the destination is set (or, when the mesh is not built
 // yet, in the first frame that finds it built), and again from where the agent
-// stands whenever the mesh is rebuilt. Braking starts at the distance the
+// stands whenever the mesh is rebuilt or one of its doorways opens or closes. Braking starts at the distance the
 // acceleration needs to stop from the current speed.
 #include "engine/nav/NavMeshAgent.h"
 
@@ -53,6 +53,7 @@ bool NavMeshAgent::plan() {
         return false;
     }
     pending_ = false;
+    passageVersion_ = nav.passageVersion();
     const NavPath path = nav.CalculatePath(on_.position, destination_);
     status_ = path.status;
     corners_ = path.corners;
@@ -119,8 +120,8 @@ void NavMeshAgent::onUpdate() {
         // A new mesh (or first step): stand on it and plan the way again.
         if (!snap(transform().position())) return;
         if (hasPath_ || pending_) plan();
-    } else if (pending_) {
-        plan();
+    } else if (pending_ || (hasPath_ && passageVersion_ != nav.passageVersion())) {
+        plan();  // a doorway opened or closed: the way may be another now
     }
     if (!hasPath_ || isStopped || dt <= 0.f) {
         velocity_ = glm::vec3(0.f);

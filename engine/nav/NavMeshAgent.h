@@ -53,6 +53,7 @@ private:
     std::size_t next_ = 0;  // the corner being walked to
     NavPoint on_;           // where the agent stands on the mesh
     std::uint32_t meshVersion_ = 0;
+    std::uint32_t passageVersion_ = 0;  // of the mesh's doorways when the path was planned
     glm::vec3 destination_{0.f};
     glm::vec3 velocity_{0.f};
     float currentSpeed_ = 0.f;

@@ -7,6 +7,12 @@
 // heights, and hand the result to Detour. Every polygon gets flag 1: the default
 // query filter rejects polygons without flags.
 //
+// Volumes (doorways) are marked on the walkable area before the regions are built,
+// volume i with area id i + 1, so each gets polygons of its own that do not reach
+// beyond it. Closing a volume adds the closed flag to its polygons, which the
+// query filter excludes: paths and moves along the surface then go round it or
+// stop at it, and nothing is built again.
+//
 // The grid is capped at kMaxCells cells; larger geometry is built with coarser
 // cells (with a warning) rather than running out of memory.
 #include "engine/nav/NavMeshData.h"
@@ -36,6 +42,7 @@ constexpr int kMaxCorners = 256;
 constexpr int kMaxQueryNodes = 4096;
 constexpr long long kMaxCells = 4096LL * 4096LL;
 constexpr unsigned short kWalkableFlag = 1;
+constexpr unsigned short kClosedFlag = 2;
 
 // Routes Recast's error lines to the engine log.
 class BuildContext : public rcContext {
@@ -72,6 +79,8 @@ struct NavMeshData::Impl {
     dtQueryFilter filter;
     int polygons = 0;
     std::uint32_t version = 0;
+    std::vector<std::vector<dtPolyRef>> volumePolys;  // by volume
+    std::vector<bool> volumeOpen;
 
     bool validRef(std::uint32_t ref) const { return mesh && ref != 0 && mesh->isValidPolyRef(ref); }
 };
@@ -84,7 +93,7 @@ float NavPath::length() const {
 
 NavMeshData::NavMeshData() : impl_(std::make_unique<Impl>()) {
     impl_->filter.setIncludeFlags(kWalkableFlag);
-    impl_->filter.setExcludeFlags(0);
+    impl_->filter.setExcludeFlags(kClosedFlag);
 }
 
 NavMeshData::~NavMeshData() = default;
@@ -93,6 +102,8 @@ void NavMeshData::clear() {
     impl_->query.reset();
     impl_->mesh.reset();
     impl_->polygons = 0;
+    impl_->volumePolys.clear();
+    impl_->volumeOpen.clear();
     ++impl_->version;
 }
 
@@ -101,7 +112,7 @@ int NavMeshData::polygonCount() const { return impl_->polygons; }
 std::uint32_t NavMeshData::version() const { return impl_->version; }
 
 bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-                        const NavBuildSettings& settings) {
+                        const NavBuildSettings& settings, std::span<const NavVolume> volumes) {
     clear();
     const int nv = int(vertices.size());
     std::vector<int> tris;
@@ -172,7 +183,32 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        log::warn("navmesh: could not build the walkable regions");
+        return false;
+    }
+    if (volumes.size() > std::size_t(kMaxVolumes))
+        log::warn("navmesh: {} volumes, only the first {} can be closed", volumes.size(), kMaxVolumes);
+    const std::size_t marked = std::min(volumes.size(), std::size_t(kMaxVolumes));
+    for (std::size_t v = 0; v < marked; ++v) {
+        const NavVolume& box = volumes[v];
+        const glm::vec3 h = glm::abs(box.halfExtents);
+        float footprint[12];
+        const glm::vec2 corners[4] = {{-h.x, -h.z}, {h.x, -h.z}, {h.x, h.z}, {-h.x, h.z}};
+        float lo = 1e30f, hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            for (const float y : {-h.y, h.y}) {
+                const glm::vec3 p = box.center + box.rotation * glm::vec3(corners[i].x, y, corners[i].y);
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+                footprint[3 * i] = p.x;
+                footprint[3 * i + 1] = p.y;
+                footprint[3 * i + 2] = p.z;
+            }
+        }
+        rcMarkConvexPolyArea(&ctx, footprint, 4, lo, hi, static_cast<unsigned char>(v + 1), *chf);
+    }
+    if (!rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         log::warn("navmesh: could not build the walkable regions");
         return false;
@@ -194,7 +230,7 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
         return false;
     }
     for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        pmesh->flags[i] = pmesh->areas[i] != RC_NULL_AREA ? kWalkableFlag : 0;
     }
     // Recast's surfaces lie one cell above the floor they come from (a span's top is
     // the first empty cell): lower them by a cell so agents stand on the floor.
@@ -242,10 +278,32 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
         log::warn("navmesh: could not initialise the path queries");
         return false;
     }
+    impl_->volumePolys.assign(volumes.size(), {});
+    impl_->volumeOpen.assign(volumes.size(), true);
+    const dtPolyRef base = mesh->getPolyRefBase(const_cast<const dtNavMesh&>(*mesh).getTile(0));
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        const int area = pmesh->areas[i];
+        if (area >= 1 && std::size_t(area) <= marked) impl_->volumePolys[std::size_t(area - 1)].push_back(base | dtPolyRef(i));
+    }
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
     impl_->polygons = pmesh->npolys;
     return true;
+}
+
+void NavMeshData::setVolumePassable(std::size_t volume, bool passable) {
+    if (!impl_->mesh || volume >= impl_->volumeOpen.size()) return;
+    impl_->volumeOpen[volume] = passable;
+    for (const dtPolyRef ref : impl_->volumePolys[volume])
+        impl_->mesh->setPolyFlags(ref, passable ? kWalkableFlag : kWalkableFlag | kClosedFlag);
+}
+
+bool NavMeshData::volumePassable(std::size_t volume) const {
+    return volume < impl_->volumeOpen.size() && impl_->volumeOpen[volume];
+}
+
+int NavMeshData::volumePolygonCount(std::size_t volume) const {
+    return volume < impl_->volumePolys.size() ? int(impl_->volumePolys[volume].size()) : 0;
 }
 
 std::optional<NavPoint> NavMeshData::nearest(const glm::vec3& p, const glm::vec3& halfExtents) const {

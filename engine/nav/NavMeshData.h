@@ -2,6 +2,7 @@
 // A navigation mesh built from triangles (Recast) and queried for paths (Detour).
 // Recast and Detour stay behind this header.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,14 @@ struct NavPoint {
 
 enum class NavPathStatus { None, Complete, Partial };
 
+// A box whose polygons can be closed to paths after the build (a doorway). Boxes
+// are marked by their footprint; turn them about the vertical axis only.
+struct NavVolume {
+    glm::vec3 center{0.f};
+    glm::vec3 halfExtents{0.5f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+};
+
 // Corners from the start to the end (or to the reachable point nearest the end).
 struct NavPath {
     NavPathStatus status = NavPathStatus::None;
@@ -45,8 +54,15 @@ public:
     // Builds the mesh from a triangle list (three indices each); faces whose normal
     // cross(b - a, c - a) points up within the slope limit are walkable. Replaces any
     // previous mesh; returns false (and keeps no mesh) when nothing walkable came out.
+    // Volumes get polygons of their own, which setVolumePassable opens and closes
+    // (all open after a build); at most kMaxVolumes, later ones are left out with a warning.
     bool build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-               const NavBuildSettings& settings);
+               const NavBuildSettings& settings, std::span<const NavVolume> volumes = {});
+    static constexpr int kMaxVolumes = 62;
+    void setVolumePassable(std::size_t volume, bool passable);
+    bool volumePassable(std::size_t volume) const;
+    // How many polygons the volume got (0: it covers no walkable ground).
+    int volumePolygonCount(std::size_t volume) const;
     void clear();
     bool ready() const;
     int polygonCount() const;

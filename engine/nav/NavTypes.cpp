@@ -1,6 +1,7 @@
 #include "engine/nav/NavTypes.h"
 
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshDoorway.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -24,6 +25,11 @@ void registerNavTypes(content::Registry& r) {
         .field("layerMask", &NavMeshSurface::layerMask)
         .field("buildOnStart", &NavMeshSurface::buildOnStart)
         .method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
+    r.component<NavMeshDoorway>("NavMeshDoorway")
+        .field("center", &NavMeshDoorway::center)
+        .field("size", &NavMeshDoorway::size)
+        .field("passable", &NavMeshDoorway::passable)
+        .method("SetPassable", &NavMeshDoorway::SetPassable);
 }
 
 }  // namespace nh

@@ -47,6 +47,7 @@ void CharacterController::onEnable() {
             hit.normal = h.normal;
             hit.moveDirection = h.moveDirection;
             hit.moveLength = h.moveLength;
+            hit.moveVelocity = h.moveVelocity;
             const auto& comps = object().components();
             for (std::size_t i = 0; i < comps.size(); ++i) {
                 Component* c = comps[i].get();

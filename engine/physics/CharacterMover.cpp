@@ -1,16 +1,22 @@
 // Collide-and-slide for a standing capsule, on Bullet convex sweeps.
 //
-// A move runs in three passes, each a series of sweeps of the capsule:
-//   up    the step offset (only while grounded and moving sideways) plus any upward
-//         part of the move; a hit stops it (Above when the move goes up);
+// A move is one or more attempts from the same start, each a series of sweeps of
+// the capsule in three passes:
+//   up    a lift (only in the attempts that try a step) plus any upward part of
+//         the move; a hit stops it (Above when the move goes up);
 //   side  the horizontal part; a hit moves the capsule up to the surface less the
 //         skin, then the rest of the motion slides along the surface. Surfaces
 //         steeper than the slope limit count as vertical walls, so sliding along
 //         them never lifts the capsule;
-//   down  the step offset taken in the up pass plus any downward part; a walkable
+//   down  the lift taken in the up pass plus any downward part; a walkable
 //         surface stops it (Below), a steep one makes it slide down.
-// When a step lifted the capsule but the down pass ended on a steep surface, the
-// move is made again without the step, so steep slopes are not climbed in steps.
+// A grounded sideways move is first tried lifted by the step offset (as far as
+// the ceiling lets it). A step counts only when it ends on walkable ground no
+// higher than the step offset; otherwise the move is made again without it, so
+// steep slopes are not climbed in steps. When the lifted move is held up sideways
+// (a lintel or a low beam meets the lifted capsule), the plain move is tried too,
+// then the least lift that clears the edge the plain move met by a skin (a
+// threshold under a lintel); the attempt that gets furthest sideways is kept.
 //
 // Each sweep stops `skinWidth` short of what it meets, so the next sweep starts
 // clear of it (Bullet sweeps ignore what they start inside); a move starts by
@@ -32,6 +38,7 @@ constexpr int kMaxSweeps = 4;
 constexpr int kMaxRecoverIterations = 4;
 constexpr float kEpsilon = 1e-5f;
 constexpr float kCeilingNormalY = -0.05f;
+constexpr float kStepClearance = 0.005f;  // beyond the skin, how far a lift clears the edge it steps over
 
 struct CapsuleSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     QueryFilter filter;
@@ -120,43 +127,40 @@ CollisionFlags CharacterMover::move(const glm::vec3& delta, float dt) {
     }
 
     recoverFromPenetration();
+    moveDt_ = dt;
     const glm::vec3 start = position_;
-    const glm::vec3 horizontal{delta.x, 0.f, delta.z};
-    const bool sideways = glm::length(horizontal) > kEpsilon;
-    const float rise = std::max(delta.y, 0.f);
-    const float fall = std::max(-delta.y, 0.f);
+    const float wanted = glm::length(glm::vec2(delta.x, delta.z));
+    const float slack = std::max(1e-4f, wanted * 1e-3f);
 
-    const float stepOffset = (sideways && isGrounded()) ? std::max(settings_.stepOffset, 0.f) : 0.f;
-    const float bottom = start.y + settings_.center.y - 0.5f * std::max(settings_.height, 2.f * settings_.radius);
-    // The capsule floats a skin above its ground: steps are measured from the ground.
-    const float stepTop = bottom - std::max(settings_.skinWidth, 0.f) + stepOffset + 0.01f;
-
-    auto attempt = [&](float lift, bool& steppedOntoSteep) {
-        pendingHits_.clear();
-        CollisionFlags flags = CollisionFlags::None;
-        float stepped = 0.f;
-        if (lift + rise > kEpsilon) {
-            const SlideResult up = slide({0.f, lift + rise, 0.f}, Pass::Up, flags);
-            // The step is lifted first; whatever the ceiling leaves of it is taken back below.
-            stepped = std::min(up.travelled, lift);
-            if (rise <= 0.f) flags = CollisionFlags(std::uint8_t(flags) & ~std::uint8_t(CollisionFlags::Above));
-        }
-        if (sideways) slide(horizontal, Pass::Side, flags);
-        steppedOntoSteep = false;
-        if (stepped + fall > kEpsilon) {
-            const SlideResult down = slide({0.f, -(stepped + fall), 0.f}, Pass::Down, flags);
-            // A step is kept only if it ends on walkable ground no higher than the step offset.
-            steppedOntoSteep = stepped > 0.f && ((down.steep && !down.landed) || down.landingY > stepTop);
-        }
-        return flags;
-    };
-
-    bool steep = false;
-    CollisionFlags flags = attempt(stepOffset, steep);
-    if (steep) {
-        position_ = start;
-        flags = attempt(0.f, steep);
+    // A grounded sideways move is lifted by the step offset first (a step, where
+    // the ceiling leaves room for it). When that is held up sideways (a lintel, a
+    // low beam), the plain move is made too, and then the least lift that clears
+    // the edge the plain move met by a skin (a threshold under a lintel); whichever
+    // gets furthest is kept.
+    const float stepOffset =
+        (wanted > kEpsilon && isGrounded()) ? std::max(settings_.stepOffset, 0.f) : 0.f;
+    if (stepOffset > 0.f) startGroundY_ = groundBelow(start, stepOffset);
+    Attempt best = attempt(start, delta, stepOffset);
+    if (best.rejected) {
+        best = attempt(start, delta, 0.f);
+    } else if (stepOffset > 0.f && best.sideways < wanted - slack) {
+        keptHits_.swap(pendingHits_);
+        auto consider = [&](float lift) {
+            const Attempt a = attempt(start, delta, lift);
+            if (!a.rejected && a.sideways > best.sideways + slack) {
+                best = a;
+                keptHits_.swap(pendingHits_);
+            }
+            return a;
+        };
+        const Attempt plain = consider(0.f);
+        const float needed =
+            plain.sideHitY - capsuleBottom(start) + std::max(settings_.skinWidth, 0.f) + kStepClearance;
+        if (best.sideways < wanted - slack && needed > kEpsilon && needed < stepOffset) consider(needed);
+        pendingHits_.swap(keptHits_);
+        position_ = best.end;
     }
+    const CollisionFlags flags = best.flags;
 
     syncCollider();
     if (onHit_ && !pendingHits_.empty()) {
@@ -170,6 +174,49 @@ CollisionFlags CharacterMover::move(const glm::vec3& delta, float dt) {
     flags_ = flags;
     velocity_ = dt > 0.f ? (position_ - start) / dt : glm::vec3(0.f);
     return flags_;
+}
+
+// Steps are measured from the ground under the capsule's axis, not from its
+// bottom: a capsule resting on the lip of a step it could not climb must not
+// count the lip as its ground, or it climbs a too-high step in stages.
+float CharacterMover::groundBelow(const glm::vec3& position, float stepOffset) const {
+    const float bottom = capsuleBottom(position);
+    const float skin = std::max(settings_.skinWidth, 0.f);
+    const glm::vec3 origin{position.x, bottom + std::max(settings_.radius, 0.001f), position.z};
+    const float reach = origin.y - bottom + skin + stepOffset;
+    const auto hit = world_.raycast(origin, {0.f, -1.f, 0.f}, reach, mask_, QueryTriggers::Ignore, collider_);
+    return hit ? std::min(hit->point.y, bottom - skin) : bottom - skin;
+}
+
+float CharacterMover::capsuleBottom(const glm::vec3& position) const {
+    return position.y + settings_.center.y - 0.5f * std::max(settings_.height, 2.f * settings_.radius);
+}
+
+CharacterMover::Attempt CharacterMover::attempt(const glm::vec3& start, const glm::vec3& delta, float lift) {
+    position_ = start;
+    pendingHits_.clear();
+    Attempt a;
+    const glm::vec3 horizontal{delta.x, 0.f, delta.z};
+    const float rise = std::max(delta.y, 0.f);
+    const float fall = std::max(-delta.y, 0.f);
+    const float stepTop = startGroundY_ + std::max(settings_.stepOffset, 0.f) + 0.01f;
+    float stepped = 0.f;
+    if (lift + rise > kEpsilon) {
+        const SlideResult up = slide({0.f, lift + rise, 0.f}, Pass::Up, a.flags);
+        // The step is lifted first; whatever the ceiling leaves of it is taken back below.
+        stepped = std::min(up.travelled, lift);
+        if (rise <= 0.f) a.flags = CollisionFlags(std::uint8_t(a.flags) & ~std::uint8_t(CollisionFlags::Above));
+    }
+    if (glm::length(horizontal) > kEpsilon) a.sideHitY = slide(horizontal, Pass::Side, a.flags).lowestHitY;
+    if (stepped + fall > kEpsilon) {
+        const SlideResult down = slide({0.f, -(stepped + fall), 0.f}, Pass::Down, a.flags);
+        // A step is kept only if it ends on walkable ground (or the lip of it) no
+        // higher than the step offset.
+        a.rejected = stepped > 0.f && ((down.steep && !down.landed) || down.landingY > stepTop);
+    }
+    a.end = position_;
+    a.sideways = glm::length(glm::vec2(position_.x - start.x, position_.z - start.z));
+    return a;
 }
 
 CharacterMover::SlideResult CharacterMover::slide(const glm::vec3& motion, Pass pass, CollisionFlags& flags) {
@@ -204,6 +251,7 @@ CharacterMover::SlideResult CharacterMover::slide(const glm::vec3& motion, Pass 
 
         glm::vec3 n = glm::normalize(toGlm(cb.m_hitNormalWorld));
         const glm::vec3 point = toGlm(cb.m_hitPointWorld);
+        result.lowestHitY = std::min(result.lowestHitY, point.y);
         if (pass == Pass::Down && n.y < walkableY) n = faceNormalBelow(point, n);
         const bool walkable = n.y >= walkableY;
         if (pass == Pass::Up) {
@@ -227,6 +275,7 @@ CharacterMover::SlideResult CharacterMover::slide(const glm::vec3& motion, Pass 
             hit.normal = n;
             hit.moveDirection = dir;
             hit.moveLength = result.travelled;
+            hit.moveVelocity = moveDt_ > 0.f ? motion / moveDt_ : glm::vec3(0.f);
             pendingHits_.push_back(hit);
         }
 

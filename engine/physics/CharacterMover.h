@@ -28,6 +28,7 @@ struct MoverHit {
     glm::vec3 normal{0.f};
     glm::vec3 moveDirection{0.f};  // unit direction of the part of the move that met it
     float moveLength = 0.f;        // how far that part had travelled when it met it
+    glm::vec3 moveVelocity{0.f};   // that part as it was asked for, over dt (what a pusher pushes with)
 };
 
 class CharacterMover {
@@ -68,10 +69,22 @@ private:
         float travelled = 0.f;
         bool landed = false;  // stopped on a walkable surface
         bool steep = false;   // met a surface steeper than the slope limit from above
-        float landingY = -1e30f;  // height of the contact it stopped on
+        float landingY = -1e30f;   // height of the contact it stopped on
+        float lowestHitY = 1e30f;  // height of the lowest contact met
+    };
+    // One try at the whole move from the start position with the capsule lifted by `lift`.
+    struct Attempt {
+        glm::vec3 end{0.f};
+        CollisionFlags flags = CollisionFlags::None;
+        float sideways = 0.f;       // horizontal distance covered
+        bool rejected = false;      // a lift that did not end on walkable ground within the step offset
+        float sideHitY = 1e30f;     // lowest contact of the sideways pass
     };
 
+    Attempt attempt(const glm::vec3& start, const glm::vec3& delta, float lift);
     SlideResult slide(const glm::vec3& motion, Pass pass, CollisionFlags& flags);
+    float capsuleBottom(const glm::vec3& position) const;
+    float groundBelow(const glm::vec3& position, float stepOffset) const;
     void recoverFromPenetration();
     glm::vec3 faceNormalBelow(const glm::vec3& point, const glm::vec3& sweepNormal) const;
     void syncCollider();
@@ -84,9 +97,12 @@ private:
     CollisionFlags flags_ = CollisionFlags::None;
     LayerMask mask_ = LayerMask::everything();
     bool enabled_ = true;
+    float moveDt_ = 0.f;        // dt of the move under way
+    float startGroundY_ = 0.f;  // ground under the capsule where the move started
     ColliderHandle collider_;
     HitCallback onHit_;
-    std::vector<MoverHit> pendingHits_;  // contacts of the move under way
+    std::vector<MoverHit> pendingHits_;  // contacts of the attempt under way
+    std::vector<MoverHit> keptHits_;     // contacts of the best attempt so far
 };
 
 }  // namespace nh

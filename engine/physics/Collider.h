@@ -1,10 +1,12 @@
 #pragma once
 // Base of the collider components. A collider follows its object: its world pose,
 // its scale, its layer, its active state and its own enabled flag. The physics
-// system reads those at every fixed step (and before the first query of a frame).
+// system takes them at the next fixed step after they change (see PhysicsSystem.h).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsCommon.h"
+
+#include <cstdint>
 
 namespace nh {
 
@@ -43,6 +45,13 @@ private:
 
     ColliderHandle handle_;
     int activeIndex_ = -1;  // place in the system's list of enabled colliders
+    int movingIndex_ = -1;  // place in its list of colliders synced at every step
+    bool queued_ = false;   // on its list of colliders to sync at the next step
+    // The object's world pose and scale at the last sync, and its transform's stamp then.
+    std::uint64_t stamp_ = 0;
+    glm::vec3 worldPosition_{0.f};
+    glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 worldScale_{1.f};
     bool isController_ = false;
     Ref<Rigidbody> body_;
     // What the world was last told, to send only changes.

@@ -51,7 +51,7 @@ void Physics::setGravity(const glm::vec3& g) {
 }
 
 void Physics::SyncTransforms() {
-    if (PhysicsSystem* s = current()) s->syncTransforms();
+    if (PhysicsSystem* s = current()) s->syncAll();
 }
 
 }  // namespace nh

@@ -31,7 +31,7 @@ public:
     // Gravity of the current world's physics ((0, -9.81, 0) unless changed).
     static glm::vec3 gravity();
     static void setGravity(const glm::vec3& g);
-    // Colliders take their objects' current poses at once.
+    // Every collider takes its object's current pose, sizes and layer at once.
     static void SyncTransforms();
 };
 

@@ -1,10 +1,15 @@
 // PhysicsSystem: collider components on one side, the PhysicsWorld on the other.
 //
-// Following objects. A collider enabled on an active object is on the active list.
-// syncTransforms walks that list and sends the world only what changed: the world
-// pose (object pose plus the rotated, scaled centre), the shape (sizes times the
-// object's scale), the layer, the trigger flag and the body kind. It runs before
-// every fixed step. Queries therefore see the poses of the last step, as the
+// Following objects. A collider enabled on an active object is on the active list;
+// those of bodies and controllers are on the moving list too. An object with a
+// collider is watched: the world lists it when its transform (or an ancestor's) or
+// its layer changes. syncTransforms syncs the moving list, then the colliders of
+// the listed objects and those just enabled, and sends the world only what
+// changed: the world pose (object pose plus the rotated, scaled centre), the shape
+// (sizes times the object's scale), the layer, the trigger flag and the body kind.
+// A collider whose transform's change stamp is the one it saw last reuses the pose
+// it read then, so a body at rest reads no parent chain. It runs before every
+// fixed step. Queries therefore see the poses of the last step, as the
 // bodies do; only when no step ran in this frame or the one before (the game is
 // paused) does the first query of a frame sync first. Physics::SyncTransforms
 // syncs at once. A dynamic body goes the other way: after the step its pose is
@@ -64,15 +69,70 @@ void PhysicsSystem::onFixedStep(World&, float dt) {
     syncTransforms();
     steppedFrame_ = world_.time().frameCount();
     physics_.step(dt);
-    for (Collider* c : active_) {
+    for (Collider* c : moving_) {
         if (c->kind_ == BodyKind::Dynamic) writeBack(*c);
     }
     deliverPending();
 }
 
 void PhysicsSystem::syncTransforms() {
-    for (Collider* c : active_) syncCollider(*c);
+    world_.takeChangedObjects(changedScratch_);
+    for (SceneObject* o : changedScratch_) {
+        for (const auto& comp : o->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (c && c->activeIndex_ >= 0 && c->movingIndex_ < 0) queue(*c);
+        }
+    }
+    std::size_t count = 0;
+    for (Collider* c : moving_) {
+        syncCollider(*c);
+        ++count;
+    }
+    for (Collider* c : queued_) {
+        c->queued_ = false;
+        if (c->movingIndex_ >= 0) continue;  // synced above
+        syncCollider(*c);
+        ++count;
+    }
+    queued_.clear();
+    lastSyncCount_ = count;
     syncedFrame_ = world_.time().frameCount();
+}
+
+void PhysicsSystem::syncAll() {
+    world_.takeChangedObjects(changedScratch_);
+    for (Collider* c : queued_) c->queued_ = false;
+    queued_.clear();
+    for (Collider* c : active_) syncCollider(*c);
+    lastSyncCount_ = active_.size();
+    syncedFrame_ = world_.time().frameCount();
+}
+
+void PhysicsSystem::queue(Collider& c) {
+    if (c.queued_) return;
+    c.queued_ = true;
+    queued_.push_back(&c);
+}
+
+void PhysicsSystem::unqueue(Collider& c) {
+    if (!c.queued_) return;
+    c.queued_ = false;
+    std::erase(queued_, &c);
+}
+
+void PhysicsSystem::placeOnMovingList(Collider& c) {
+    const bool moving = c.activeIndex_ >= 0 && (c.isController_ || c.body_);
+    if (moving == (c.movingIndex_ >= 0)) return;
+    if (moving) {
+        c.movingIndex_ = int(moving_.size());
+        moving_.push_back(&c);
+        return;
+    }
+    Collider* last = moving_.back();
+    moving_[std::size_t(c.movingIndex_)] = last;
+    last->movingIndex_ = c.movingIndex_;
+    moving_.pop_back();
+    c.movingIndex_ = -1;
 }
 
 void PhysicsSystem::syncIfStale() {
@@ -92,9 +152,15 @@ void PhysicsSystem::syncCollider(Collider& c) {
         return;
     }
     const Transform& t = c.transform();
-    const glm::vec3 pos = t.position();
-    const glm::quat rot = t.rotation();
-    const glm::vec3 scale = t.lossyScale();
+    if (t.changeStamp() != c.stamp_) {
+        c.worldPosition_ = t.position();
+        c.worldRotation_ = t.rotation();
+        c.worldScale_ = t.lossyScale();
+        c.stamp_ = t.changeStamp();
+    }
+    const glm::vec3 pos = c.worldPosition_;
+    const glm::quat rot = c.worldRotation_;
+    const glm::vec3 scale = c.worldScale_;
     const glm::vec3 centre = pos + rot * (c.center * scale);
     const ShapeKey key = c.shapeKey(scale);
     const Rigidbody* rb = c.body_.get();
@@ -179,9 +245,12 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
     active_.push_back(&c);
     auto* rb = c.object().getComponent<Rigidbody>();
     c.body_ = (rb && rb->isActiveAndEnabled()) ? rb : nullptr;
+    c.object().watchChanges();
+    placeOnMovingList(c);
     if (c.isController_) return;  // its mover keeps its own collider
     if (c.handle_) physics_.setEnabled(c.handle_, true);
     syncCollider(c);
+    queue(c);  // fields set right after adding the component are taken at the next step
 }
 
 void PhysicsSystem::colliderDisabled(Collider& c) {
@@ -191,6 +260,8 @@ void PhysicsSystem::colliderDisabled(Collider& c) {
     last->activeIndex_ = c.activeIndex_;
     active_.pop_back();
     c.activeIndex_ = -1;
+    placeOnMovingList(c);
+    unqueue(c);
     if (!c.isController_ && c.handle_) physics_.setEnabled(c.handle_, false);
     takeWorldEvents();
 }
@@ -210,6 +281,7 @@ void PhysicsSystem::rigidbodyChanged(SceneObject& object) {
         auto* col = dynamic_cast<Collider*>(comp.get());
         if (!col || col->isController_) continue;
         col->body_ = live;
+        placeOnMovingList(*col);
         if (col->activeIndex_ >= 0) syncCollider(*col);
     }
 }

@@ -1,8 +1,15 @@
 #pragma once
 // The engine system that owns the physics world. At each fixed step it brings the
-// colliders up to date with their objects (see syncIfStale for queries), steps the world, writes dynamic bodies
-// back to their transforms and delivers trigger enter and leave to the components
-// of both objects. Game code queries through Physics (Physics.h).
+// colliders up to date with their objects (see syncIfStale for queries), steps the
+// world, writes dynamic bodies back to their transforms and delivers trigger enter
+// and leave to the components of both objects. Game code queries through Physics
+// (Physics.h).
+//
+// Only what changed is synced: the colliders of bodies and character controllers
+// at every step, any other collider when it was just enabled, or its object's
+// transform (or an ancestor's) or layer changed. A static collider that never
+// moves costs nothing per step. Sizes, centres and trigger flags set on a collider
+// later are taken with its next move or at syncAll (Physics::SyncTransforms).
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,8 +46,13 @@ public:
 
     void onFixedStep(World& world, float dt) override;
 
-    // Colliders take their objects' poses, sizes, layers and bodies now.
+    // The colliders that changed (see above) take their objects' poses, sizes,
+    // layers and bodies now; what every fixed step does first.
     void syncTransforms();
+    // Every enabled collider takes its object's pose, sizes, layer and body now.
+    void syncAll();
+    // How many colliders the last syncTransforms or syncAll brought up to date.
+    std::size_t lastSyncCount() const { return lastSyncCount_; }
     // What queries call: syncTransforms once per frame, but only while no fixed
     // steps run (at time scale 0); otherwise the last step's sync stands.
     void syncIfStale();
@@ -73,6 +85,10 @@ private:
     };
 
     void syncCollider(Collider& c);
+    void queue(Collider& c);
+    void unqueue(Collider& c);
+    // Puts a collider on the list synced at every step, or takes it off, by its kind.
+    void placeOnMovingList(Collider& c);
     void writeBack(Collider& c);
     void takeWorldEvents();
     void deliverPending();
@@ -82,6 +98,10 @@ private:
     World& world_;
     PhysicsWorld physics_;
     std::vector<Collider*> active_;  // enabled colliders on active objects
+    std::vector<Collider*> moving_;  // of those, bodies and controllers: synced at every step
+    std::vector<Collider*> queued_;  // others to sync at the next step
+    std::vector<SceneObject*> changedScratch_;
+    std::size_t lastSyncCount_ = 0;
     std::vector<PendingTrigger> pending_;
     std::vector<PendingTrigger> delivering_;
     std::vector<ColliderHandle> overlapScratch_;

@@ -94,6 +94,68 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
 };
 
+// The nearest-hit ray walk. The broadphase tree yields the colliders whose bounds
+// the ray crosses; a box is met by an exact slab test in its own frame (most of a
+// level is boxes, and Bullet treats them as general convex shapes), every other
+// shape by Bullet's own ray test. The results match Bullet's up to its tolerance.
+struct NearestRay : btBroadphaseRayCallback {
+    RayCallback& result;
+    btTransform fromT, toT;
+
+    NearestRay(const btVector3& from, const btVector3& to, RayCallback& r)
+        : result(r), fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            hitBox(o, static_cast<const btBoxShape&>(*shape));
+        } else {
+            btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+        }
+        return true;
+    }
+
+    // Slabs: the ray enters the box when it has entered all three pairs of faces.
+    // A ray that starts inside (or on) the box does not report it, as for Bullet.
+    void hitBox(btCollisionObject* o, const btBoxShape& box) {
+        const btTransform& t = o->getWorldTransform();
+        const btVector3 a = t.invXform(fromT.getOrigin());
+        const btVector3 d = t.invXform(toT.getOrigin()) - a;
+        const btVector3 h = box.getHalfExtentsWithMargin();
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -h[i] || a[i] > h[i]) return;  // parallel to these faces, outside them
+                continue;
+            }
+            btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || !(enter > btScalar(0)) || enter > btScalar(1) || !(enter < result.m_closestHitFraction)) return;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+        btCollisionWorld::LocalRayResult hit(o, nullptr, t.getBasis() * normal, enter);
+        result.addSingleResult(hit, true);
+    }
+};
+
 // Whether a sphere overlaps a box, sphere or capsule (other shapes: false). Cheap
 // exact tests, so that a cast starting inside such a shape (a character's own
 // capsule) never reaches Bullet's penetration solver.
@@ -176,6 +238,10 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects sleep (see rebuildObject); their bounds change only through setPose.
     world.setForceUpdateAllAabbs(false);
+    // The broadphase's tree of resting objects is not re-balanced a little at every
+    // step: that cost grows with their number (1 % of them per step), while the tree
+    // built by insertion serves the queries as well (measured in bench/).
+    broadphase.m_fupdates = 0;
 }
 
 void PhysicsWorld::Impl::wakeBodiesNear(btCollisionObject* o) {
@@ -240,12 +306,14 @@ void PhysicsWorld::Impl::attach(ColliderSlot& s) {
         world.addCollisionObject(s.object.get(), group, -1);
     }
     s.inWorld = true;
+    if (s.kind == BodyKind::Dynamic) ++dynamicInWorld;
 }
 
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     if (!s.inWorld) return;
     world.removeCollisionObject(s.object.get());  // removes rigid bodies as such
     s.inWorld = false;
+    if (s.kind == BodyKind::Dynamic) --dynamicInWorld;
 }
 
 void PhysicsWorld::Impl::rebuildObject(ColliderSlot& s, const btTransform& pose, int index) {
@@ -545,7 +613,26 @@ glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
-    impl_->world.stepSimulation(dt, 0, dt);
+    if (impl_->dynamicInWorld > 0) {
+        if (!impl_->simulating) {
+            // Kinematic bodies moved during steps without simulation: no velocity
+            // is derived from those moves.
+            for (ColliderSlot& s : impl_->slots) {
+                if (s.alive && s.object && s.kind == BodyKind::Kinematic)
+                    s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+            }
+            impl_->simulating = true;
+        }
+        impl_->world.stepSimulation(dt, 0, dt);
+    } else {
+        impl_->simulating = false;
+        // Nothing to simulate: only the contacts that trigger pairs are read from.
+        // Every bound is current (setPose refreshes it), so the walk over all
+        // objects that a full step makes, static ones included, is skipped.
+        impl_->world.computeOverlappingPairs();
+        impl_->dispatcher.dispatchAllCollisionPairs(impl_->broadphase.getOverlappingPairCache(),
+                                                    impl_->world.getDispatchInfo(), &impl_->dispatcher);
+    }
     impl_->gatherTriggerPairs();
 }
 
@@ -562,7 +649,8 @@ std::optional<QueryHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm
     const glm::vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
     RayCallback cb(from, to, {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
-    impl_->world.rayTest(from, to, cb);
+    NearestRay walk(from, to, cb);
+    impl_->broadphase.rayTest(from, to, walk);
     if (!cb.hasHit()) return std::nullopt;
     QueryHit hit;
     hit.collider = impl_->handleOf(cb.m_collisionObject);

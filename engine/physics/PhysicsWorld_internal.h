@@ -1,6 +1,6 @@
 #pragma once
 // The Bullet side of PhysicsWorld, shared by PhysicsWorld.cpp and CharacterMover.cpp.
-// Nothing outside engine/physics includes this header.
+// Nothing outside engine/physics includes this header (its tests compare with Bullet through it).
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
@@ -86,6 +86,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderSlot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::size_t liveCount = 0;
+    std::size_t dynamicInWorld = 0;  // dynamic bodies in the Bullet world: a step simulates only with some
+    bool simulating = false;         // the last step simulated
     std::vector<TriggerPair> pairs;    // current trigger overlaps, sorted
     std::vector<TriggerPair> scratch;  // next step's overlaps while they are gathered
     std::vector<TriggerEvent> events;

@@ -62,6 +62,7 @@ void Registry::clear() {
     loaders_.clear();
     clearAssetCache();
     dirty_ = false;
+    scriptingHooks_ = {};
 }
 
 // Flattens inheritance: a type's fields and operations are its bases' (outermost

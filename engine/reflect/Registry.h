@@ -23,6 +23,7 @@
 // registerEngineTypes (engine/EngineTypes.h) and game::registerGameTypes, which
 // call each facility's registration function.
 #include "engine/core/Component.h"
+#include "engine/core/ScriptingHooks.h"
 #include "engine/core/Value.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -126,6 +127,10 @@ public:
     bool hasAssetLoader(std::type_index type) const;
     void clearAssetCache() const;
 
+    // The game's answers to what a scripted run asks (filled in at type registration).
+    ScriptingHooks& scriptingHooks() { return scriptingHooks_; }
+    const ScriptingHooks& scriptingHooks() const { return scriptingHooks_; }
+
     // Drops every registration (tests).
     void clear();
 
@@ -149,6 +154,7 @@ private:
     std::filesystem::path contentRoot_;
     mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assetCache_;
     mutable std::unordered_map<const void*, std::string> assetPaths_;
+    ScriptingHooks scriptingHooks_;
 };
 
 }  // namespace nh::content

@@ -14,7 +14,8 @@ public:
     float intensity = 1.f;
     float range = 10.f;
     float spotAngle = 30.f;  // degrees, spot lights only
-    bool shadows = false;
+    bool shadows = false;   // spot lights only: the most important one casts shadows
+    float flicker = 0.f;    // 0: steady; up to 1: how deep the lamp's intensity flickers
 };
 
 }  // namespace nh

@@ -39,6 +39,8 @@ public:
 
     Color color = colors::white;
     TextureRef mainTexture;
+    // Metres of surface one repeat of mainTexture covers (textures are projected in world units).
+    float tiling = 1.f;
 
     bool hasFloat(const std::string& property) const;
     // 0 with a warning for a property the material does not have.

@@ -1,10 +1,13 @@
 #pragma once
-// A picture that materials show: a name and a size in pixels. Textures are
+// A picture that materials show: a name, a size in pixels and, when it has
+// one, its RGBA pixels. Textures are
 // shared assets (TextureRef); the window frontend uploads them when it draws.
 #include "engine/render/RenderTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nh {
 
@@ -19,6 +22,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // RGBA pixels, row by row from the top, when the texture has a picture
+    // (generated ones do); empty for a texture that only names a size.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+        width_ = width;
+        height_ = height;
+        pixels_ = std::move(rgba);
+    }
+
     static std::shared_ptr<Texture> make(std::string name, int width, int height) {
         return std::make_shared<Texture>(std::move(name), width, height);
     }
@@ -28,6 +40,7 @@ protected:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

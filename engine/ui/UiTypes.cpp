@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
@@ -87,6 +88,9 @@ void registerUiTypes(content::Registry& r) {
         .field("deadZone", &FixedJoystick::deadZone)
         .field("axisOptions", &FixedJoystick::axisOptions)
         .field("useKeyboard", &FixedJoystick::useKeyboard);
+    r.component<ButtonShortcut>("ButtonShortcut")
+        .field("action", &ButtonShortcut::action)
+        .field("showPrompt", &ButtonShortcut::showPrompt);
 }
 
 }  // namespace nh::ui

@@ -3,10 +3,13 @@
 // primitives seen from the main camera (with the scene's fog), then every shown
 // canvas's images and texts on top. Sprites and textures are drawn as their
 // tint colour; the repository ships no picture files.
+#include "engine/window/SceneRenderer.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nh {
 
@@ -24,10 +27,18 @@ public:
     void draw(World& world, int width, int height);
     // Writes the current frame buffer as a PNG.
     bool saveScreenshot(const std::string& path, int width, int height) const;
+    // The current frame buffer as RGBA rows from the top.
+    std::vector<unsigned char> readPixels(int width, int height) const;
+
+    void setSceneOptions(const SceneRenderOptions& o) { sceneOptions_ = o; }
+    void setDrawInterface(bool on) { drawInterface_ = on; }
+    const SceneRenderer::Stats& sceneStats() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    SceneRenderOptions sceneOptions_;
+    bool drawInterface_ = true;
 };
 
 }  // namespace nh

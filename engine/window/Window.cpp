@@ -12,83 +12,173 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace nh {
 
-int runWindow(World& world, const WindowOptions& opt) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::error("No window could be opened: {}", SDL_GetError());
-        return 1;
+namespace {
+
+class Drawn : public WindowFrame {
+public:
+    Drawn(const GlRenderer& r, int w, int h) : r_(r), w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::vector<unsigned char> pixels() const override { return r_.readPixels(w_, h_); }
+
+private:
+    const GlRenderer& r_;
+    int w_, h_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowView> WindowView::open(const std::string& title, int width, int height, std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return nullptr;
     }
+    std::unique_ptr<WindowView> view(new WindowView());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                                          opt.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (!window) {
-        log::error("No window could be opened: {}", SDL_GetError());
-        SDL_Quit();
-        return 1;
+    view->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!view->window_) {
+        why = SDL_GetError();
+        return nullptr;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-        log::error("No OpenGL 3.3 context: {}", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+    view->gl_ = SDL_GL_CreateContext(view->window_);
+    if (!view->gl_) {
+        why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
-    int status = 0;
-    {
-        GlRenderer renderer;
-        if (!renderer.init()) {
-            status = 1;
-        } else {
-            auto backend = std::make_unique<SdlInputBackend>(window);
-            SdlInputBackend* input = backend.get();
-            world.system<Input>().setBackend(std::move(backend));
-            world.system<AudioSystem>().useOpenAL();
-            world.system<Application>().useSystemOpener();
-            SDL_StartTextInput();
-
-            RealClock clock;
-            bool running = true;
-            int frames = 0;
-            while (running) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    if (e.type == SDL_QUIT) running = false;
-                    input->handle(e);
-                }
-                int w = 0, h = 0;
-                SDL_GL_GetDrawableSize(window, &w, &h);
-                world.system<Screen>().setSize(std::max(1, w), std::max(1, h));
-                const float dt = clock.tick();
-                if (opt.fixedFrameRate)
-                    world.stepFrame();
-                else
-                    world.step(dt);
-                renderer.draw(world, w, h);
-                ++frames;
-                if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
-                    if (!opt.screenshotPath.empty() && !renderer.saveScreenshot(opt.screenshotPath, w, h))
-                        log::warn("The screenshot could not be written to {}", opt.screenshotPath);
-                    running = false;
-                }
-                SDL_GL_SwapWindow(window);
-                if (world.system<Application>().quitRequested()) running = false;
-            }
-            SDL_StopTextInput();
-        }
+    view->renderer_ = std::make_unique<GlRenderer>();
+    if (!view->renderer_->init()) {
+        why = "the renderer could not start";
+        return nullptr;
     }
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
+    return view;
+}
+
+WindowView::~WindowView() {
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+    renderer_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
-    SDL_Quit();
-    return status;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int WindowView::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, w);
+}
+
+int WindowView::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, h);
+}
+
+void WindowView::render(World& world) {
+    SDL_GL_MakeCurrent(window_, gl_);
+    renderer_->draw(world, width(), height());
+}
+
+void WindowView::present() { SDL_GL_SwapWindow(window_); }
+
+void WindowView::draw(World& world) {
+    render(world);
+    present();
+}
+
+bool WindowView::screenshot(World& world, const std::string& path) {
+    render(world);
+    const bool written = writeFramePng(path, width(), height());
+    present();
+    return written;
+}
+
+bool WindowView::pumpEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) open = false;
+    return open;
+}
+
+int runWindow(World& world, const WindowOptions& opt) {
+    std::string why;
+    auto view = WindowView::open(opt.title, opt.width, opt.height, why);
+    if (!view) {
+        log::error("No window could be opened: {}", why);
+        return 1;
+    }
+    // Game controllers are optional: without the subsystem the game plays on.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers) log::warn("No game controllers: {}", SDL_GetError());
+    view->renderer().setSceneOptions({opt.filmGrain, opt.renderScale});
+    view->renderer().setDrawInterface(opt.drawInterface);
+    SDL_Window* window = view->sdlWindow();
+    auto& app = world.system<Application>();
+    bool vsync = app.vsync(), fullscreen = false;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    auto backend = std::make_unique<SdlInputBackend>(window, opt.mouseAsFinger);
+    SdlInputBackend* input = backend.get();
+    world.system<Input>().setBackend(std::move(backend));
+    world.system<AudioSystem>().useOpenAL();
+    app.useSystemOpener();
+    SDL_StartTextInput();
+
+    RealClock clock;
+    bool running = true;
+    int frames = 0;
+    while (running) {
+        if (opt.onFrame) opt.onFrame(frames);
+        if (app.fullscreen() != fullscreen) {
+            fullscreen = app.fullscreen();
+            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (app.vsync() != vsync) {
+            vsync = app.vsync();
+            SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            input->handle(e);
+        }
+        const int w = view->width(), h = view->height();
+        world.system<Screen>().setSize(w, h);
+        const float dt = clock.tick();
+        if (opt.fixedFrameRate)
+            world.stepFrame();
+        else
+            world.step(dt);
+        view->render(world);
+        if (auto shot = opt.screenshots.find(frames); shot != opt.screenshots.end())
+            if (!writeFramePng(shot->second, w, h)) log::warn("The screenshot could not be written to {}", shot->second);
+        ++frames;
+        if (opt.maxFrames > 0 && frames >= opt.maxFrames) {
+            if (!opt.screenshotPath.empty() && !writeFramePng(opt.screenshotPath, w, h))
+                log::warn("The screenshot could not be written to {}", opt.screenshotPath);
+            running = false;
+        }
+        if (opt.afterFrame) opt.afterFrame(frames, Drawn(view->renderer(), w, h));
+        view->present();
+        if (app.quitRequested()) running = false;
+    }
+    SDL_StopTextInput();
+    // The backend closes its controllers and lets the mouse go while SDL still runs,
+    // and it refers to the window: leave it before the window goes.
+    world.system<Input>().scripted();
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return 0;
 }
 
 }  // namespace nh

@@ -2,6 +2,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/FixedJoystick.h"
 #include "game/GameTypes.h"
+#include "game/core/GameActions.h"
 #include "game/core/GameController.h"
 #include "game/core/Jollock.h"
 #include "game/core/PlayerState.h"
@@ -14,6 +15,7 @@ void registerCoreTypes(nh::content::Registry& r) {
     using nh::content::FieldFlags;
     r.enumeration<PlayerState>("PlayerState", {{"Normal", 0}, {"Hiding", 1}});
 
+    r.component<GameActions>("GameActions");
     r.component<GameController>("GameController")
         .field("fixedJoystick", &GameController::fixedJoystick, FieldFlags::RuntimeOnly)
         .field("touchField", &GameController::touchField, FieldFlags::RuntimeOnly)

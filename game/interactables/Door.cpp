@@ -20,6 +20,7 @@
 #include "engine/math/Euler.h"
 #include "engine/math/Rotations.h"
 #include "engine/math/Vectors.h"
+#include "engine/nav/NavMeshDoorway.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "game/inventory/InventoryManager.h"
@@ -39,6 +40,14 @@ void Door::onCreate() {
     // The scene's own values of these two are never used.
     FromPosition = transform().localPosition();
     FromRotation = transform().localEulerAngles();
+    doorway_ = nh::Ref<nh::NavMeshDoorway>(getComponent<nh::NavMeshDoorway>());
+    updatePassage();
+}
+
+// Agents of the navigation mesh pass where the door is open, or where it opens for
+// a tag on their arrival; a locked door never lets them through while it is closed.
+void Door::updatePassage() {
+    if (nh::NavMeshDoorway* d = doorway_.get()) d->SetPassable(isOpen || (ID < 0 && !tagTarget.empty()));
 }
 
 void Door::Interact() { CheckDoorStatus(); }
@@ -54,6 +63,7 @@ void Door::CheckDoorStatus() {
         OpenDoor();
         InventoryManager::SetRemovedItem(ID);
         ID = -1;
+        updatePassage();
     } else {
         nh::AudioSource* src = _source.get();
         if (LockedSound && src && !src->isPlaying()) src->PlayOneShot(LockedSound);
@@ -66,6 +76,7 @@ void Door::OpenDoor() {
     if (isOpen || inCorutine) return;
     setColliderEnabled(false);
     isOpen = true;
+    updatePassage();
     OnOpen.invoke();
     if (OpenSound)
         if (nh::AudioSource* src = _source.get()) src->PlayOneShot(OpenSound);
@@ -76,13 +87,17 @@ void Door::CloseDoor() {
     if (!isOpen || inCorutine) return;
     setColliderEnabled(false);
     isOpen = false;
+    updatePassage();
     OnClose.invoke();
     if (CloseSound)
         if (nh::AudioSource* src = _source.get()) src->PlayOneShot(CloseSound);
     startMovement(false);
 }
 
-void Door::SetDoorID(int id) { ID = id; }
+void Door::SetDoorID(int id) {
+    ID = id;
+    updatePassage();
+}
 
 void Door::startMovement(bool opening) {
     switch (_DoorActionType) {

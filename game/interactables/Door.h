@@ -3,6 +3,8 @@
 // rotation or both on the shared routine runner (or leaves the movement to the
 // scene's actions), ignores requests while it moves, can be locked to one item
 // kind and can open for tagged objects entering its trigger, closing 3 s later.
+// A NavMeshDoorway on the door's object follows it: passable while the door is
+// open, or closed but unlocked with a tag that its trigger opens for.
 // Movement details are described at the top of Door.cpp.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ActionList.h"
@@ -19,6 +21,7 @@
 namespace nh {
 class AudioSource;
 class BoxCollider;
+class NavMeshDoorway;
 }  // namespace nh
 
 namespace game {
@@ -60,6 +63,7 @@ private:
     void CheckDoorStatus();
     void startMovement(bool opening);
     void setColliderEnabled(bool enabled);
+    void updatePassage();
     nh::Routine ToggleDoorCoroutine_Position(bool opening);
     nh::Routine ToggleDoorCoroutine_Rotation(bool opening);
     nh::Routine CloseAfterTrigger();
@@ -67,6 +71,7 @@ private:
     bool inCorutine = false;  // a movement routine is taking steps
     nh::Ref<nh::AudioSource> _source;
     nh::Ref<nh::BoxCollider> boxCollider;
+    nh::Ref<nh::NavMeshDoorway> doorway_;
 };
 
 }  // namespace game

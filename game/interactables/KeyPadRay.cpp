@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Ulti.h"
 #include "game/interactables/CanvasInteract.h"
@@ -25,7 +26,7 @@ void KeyPadRay::MyUpdate() {
     if (nh::SceneObject* n = crosshairN.get()) n->setActive(false);
     if (nh::SceneObject* h = crosshairH.get()) h->setActive(true);
     auto& input = world().system<nh::Input>();
-    if (input.getKeyDown("e")) {
+    if (input.getKeyDown("e") || world().system<nh::InputBindings>().down("Interact")) {
         if (auto* canvas = target->getComponent<CanvasInteract>()) canvas->CanvasOn();
         if (FirstPersonController* fps = FPSController.get()) fps->setEnabled(false);
         input.setCursorLockState(nh::CursorLockMode::None);

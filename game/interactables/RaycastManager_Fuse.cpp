@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Image.h"
@@ -23,8 +24,9 @@ void RaycastManager_Fuse::MyUpdate() {
     const nh::Transform& t = transform();
     if (nh::Physics::Raycast(t.position(), t.forward(), hit, static_cast<float>(rayLength), layerMaskInteract)) {
         nh::SceneObject* target = hit.object;
-        if (!target) return;
-        const bool keyDown = world().system<nh::Input>().getKeyDown("e");
+        // A fuse the Use button took this frame (the same key clicks it) is gone already.
+        if (!target || target->destroying()) return;
+        const bool keyDown = world().system<nh::Input>().getKeyDown("e") || world().system<nh::InputBindings>().down("Interact");
         if (target->compareTag("Fuse")) {
             raycasted_obj = target;
             CrosshairActive();

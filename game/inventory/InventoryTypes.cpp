@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/inventory/InventoryElement.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/inventory/InventoryKeys.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/InventoryUI.h"
 #include "game/inventory/InventoryUIScriptableObject.h"
@@ -33,7 +34,11 @@ void registerInventoryTypes(nh::content::Registry& registry) {
             p.IsHaveItemUnlock(static_cast<int>(v.asInt(-1)));  // the answer is for code; scenes only ask
         });
     registry.asset<InventoryUIScriptableObject>("InventoryUIScriptableObject")
-        .field("itemImages", &InventoryUIScriptableObject::itemImages);
+        .field("itemImages", &InventoryUIScriptableObject::itemImages)
+        .field("itemColors", &InventoryUIScriptableObject::itemColors)
+        .field("itemLabels", &InventoryUIScriptableObject::itemLabels);
+    registry.component<InventoryKeys>("InventoryKeys")
+        .field("selectedMark", &InventoryKeys::selectedMark);
     registry.component<InventoryUI>("InventoryUI")
         .field("inventoryUIScriptable", &InventoryUI::inventoryUIScriptable)
         .field("inventoryPrefab", &InventoryUI::inventoryPrefab)

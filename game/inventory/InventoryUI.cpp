@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reactive/Distinct.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/inventory/InventoryElement.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/inventory/InventoryUIScriptableObject.h"
@@ -42,6 +44,11 @@ void InventoryUI::IntantiateItemUI(int x) {
         element->SetImage(sprite);
         element->Id(x);
     }
+    const auto i = static_cast<std::size_t>(x);
+    const auto& colors = inventoryUIScriptable->itemColors;
+    const auto& labels = inventoryUIScriptable->itemLabels;
+    if (auto* image = copy->getComponent<nh::Image>(); image && i < colors.size()) image->color = colors[i];
+    if (auto* text = copy->getComponentInChildren<nh::Text>(); text && i < labels.size()) text->setText(labels[i]);
 }
 
 }  // namespace game

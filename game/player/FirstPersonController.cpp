@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -58,7 +59,7 @@ void FirstPersonController::onUpdate() {
     if (!m_Started) return;
     RotateView();
 
-    if (!m_Jump) m_Jump = world().system<nh::Input>().getButtonDown("Jump");
+    if (!m_Jump) m_Jump = world().system<nh::Input>().getButtonDown("Jump") || world().system<nh::InputBindings>().down("Jump");
 
     nh::CharacterController* cc = m_CharacterController.get();
     const bool grounded = cc && cc->isGrounded();
@@ -176,7 +177,8 @@ void FirstPersonController::GetInput(float& speed) {
 
     const bool waswalking = m_IsWalking;
     // Running needs a keyboard: on a touch screen the player always walks.
-    m_IsWalking = !world().system<nh::Input>().getKey("left shift");
+    // Left Shift always runs; the Run action adds the player's own key and the gamepad's trigger.
+    m_IsWalking = !world().system<nh::Input>().getKey("left shift") && !world().system<nh::InputBindings>().held("Run");
 
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     m_Input = glm::vec2(horizontal, vertical);
@@ -203,9 +205,9 @@ void FirstPersonController::onControllerHit(const nh::ControllerHit& hit) {
     auto* collider = dynamic_cast<nh::Collider*>(hit.collider);
     nh::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
     if (!body || body->isKinematic) return;
-    const nh::CharacterController* cc = m_CharacterController.get();
-    if (!cc) return;
-    body->AddForceAtPosition(cc->velocity() * 0.1f, hit.point, nh::ForceMode::Impulse);
+    // The move being made, not the last one's velocity: walked into head-on, a crate
+    // stopped the last move too, and a push with that speed would never move it.
+    body->AddForceAtPosition(hit.moveVelocity * 0.1f, hit.point, nh::ForceMode::Impulse);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Rotations.h"
 #include "game/core/StaticIndexOfJollock.h"
@@ -29,6 +30,8 @@ void PlayerDie::onStart() {
 
 void PlayerDie::OnDie() {
     playerLives = playerLives - 1;
+    caught_ = true;
+    world().system<nh::Input>().rumble(0.8f, 0.4f);  // felt on a gamepad
 
     if (ListBloodImage* blood = world().findFirst<ListBloodImage>()) blood->OnHit();
     else nh::log::warn("PlayerDie: no ListBloodImage in the scene; the fall will not start");
@@ -73,6 +76,7 @@ nh::Routine PlayerDie::ToggleDoorCoroutine_Rotation() {
 }
 
 void PlayerDie::ResetPosition() {
+    caught_ = false;
     transform().setPositionAndRotation(originPos, originQuaternion);
     if (FirstPersonController* c = characterController.get()) c->setEnabled(true);
 }

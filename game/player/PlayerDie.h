@@ -36,12 +36,15 @@ public:
     void onStart() override;
 
     void OnDie();
+    // From the catch until the player is put back at the start (or the level ends).
+    bool Caught() const { return caught_; }
     void ResetPosition();
     void SetLiveMode();
     // The fall; started on the shared runner by the blood screen after its last splash.
     nh::Routine ToggleDoorCoroutine_Rotation();
 
 private:
+    bool caught_ = false;
     void MyUpdate();
     // The rotation that looks at `target` horizontally from the player.
     glm::quat Target(const nh::Transform& target) const;

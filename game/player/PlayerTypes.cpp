@@ -28,6 +28,8 @@
 #include "game/player/PlayerSettingLayer.h"
 #include "game/player/PlayerSettingMode.h"
 #include "game/player/UIManager.h"
+#include "game/player/CursorCapture.h"
+#include "game/player/GameScreenHud.h"
 
 namespace game {
 
@@ -42,6 +44,14 @@ void registerPlayerTypes(nh::content::Registry& r) {
         .field("lengthRaycastCamera", &PlayerInteract::lengthRaycastCamera)
         .field("layerMask", &PlayerInteract::layerMask)
         .field("UIManager", &PlayerInteract::UIManager, kState);
+    r.component<GameScreenHud>("GameScreenHud")
+        .field("controls", &GameScreenHud::controls)
+        .field("hideButton", &GameScreenHud::hideButton)
+        .field("fuseCounter", &GameScreenHud::fuseCounter)
+        .field("fuseTotal", &GameScreenHud::fuseTotal)
+        .field("hideLabel", &GameScreenHud::hideLabel)
+        .field("leaveLabel", &GameScreenHud::leaveLabel);
+    r.component<CursorCapture>("CursorCapture").field("screens", &CursorCapture::screens);
     r.component<UIManager>("UIManager")
         .field("interactButton", &UIManager::interactButton)
         .field("hideButton", &UIManager::hideButton)
@@ -172,6 +182,19 @@ void registerPlayerTypes(nh::content::Registry& r) {
         .field("audioSource", &ListBloodImage::audioSource, kState)
         .method("OnHit", &ListBloodImage::OnHit)
         .method("ResetBlood", &ListBloodImage::ResetBlood);
+
+    // A scripted turn (a scenario's `face`) starts the first-person look again from the
+    // new pose, or the look would turn the player back on its next step.
+    r.scriptingHooks().resetLook = [](nh::SceneObject& player) {
+        auto* fpc = player.getComponent<FirstPersonController>();
+        nh::Camera* cam = player.getComponentInChildren<nh::Camera>(true);
+        if (fpc && cam) fpc->m_MouseLook.Init(player.transform(), cam->transform());
+    };
+    // A scripted drag presses on the look field.
+    r.scriptingHooks().touchField = [](nh::World& world) -> nh::SceneObject* {
+        auto* field = world.findFirst<FixedTouchField>();
+        return field ? &field->object() : nullptr;
+    };
 }
 
 }  // namespace game

@@ -13,7 +13,14 @@
 
 namespace game {
 
+void CanvasDialog::onDestroy() {
+    if (counted_) --Running;
+    counted_ = false;
+}
+
 void CanvasDialog::onStart() {
+    if (!counted_) ++Running;
+    counted_ = true;
     if (nh::Button* b = nextBtn.get()) b->onClick.addListener([self = nh::Ref<CanvasDialog>(this)] {
         if (self) self->NextSentence();
     });

@@ -38,7 +38,11 @@ public:
     bool isSingleScene = false;
     nh::Ref<nh::Text> loading;
 
+    // Dialogs started and not yet gone (the level's interface stays out of their way).
+    static inline int Running = 0;
+
     void onStart() override;
+    void onDestroy() override;
     void NextSentence();
     void EndDialog();
 
@@ -48,6 +52,7 @@ private:
     void AfterEndFade();
     void LoadSceneAfterTransition();
     bool ending_ = false;
+    bool counted_ = false;
 };
 
 }  // namespace game

@@ -14,6 +14,9 @@
 #include "game/screens/CanvasLoading.h"
 #include "game/screens/CanvasModeGame.h"
 #include "game/screens/CanvasSetting.h"
+#include "game/screens/SettingControl.h"
+#include "game/screens/GameFlow.h"
+#include "game/screens/ControlsPanel.h"
 #include "game/screens/DialogData.h"
 #include "game/screens/DialogTrigger.h"
 #include "game/screens/DoneMissionCanvas.h"
@@ -116,6 +119,17 @@ void registerMenuAndEndScreens(nh::content::Registry& r) {
     r.component<SaveCheckPoint>("SaveCheckPoint")
         .field("isShowContinueButton", &SaveCheckPoint::isShowContinueButton)
         .method("SaveGame", &SaveCheckPoint::SaveGame);
+    r.component<SettingControl>("SettingControl")
+        .field("setting", &SettingControl::setting)
+        .field("label", &SettingControl::label)
+        .method("Toggle", &SettingControl::Toggle);
+    r.component<ApplyGameSettings>("ApplyGameSettings");
+    r.component<ControlsPanel>("ControlsPanel")
+        .field("rows", &ControlsPanel::rows)
+        .field("message", &ControlsPanel::message)
+        .field("rowHeight", &ControlsPanel::rowHeight)
+        .method("ResetDefaults", &ControlsPanel::ResetDefaults);
+    r.component<GameFlow>("GameFlow").method("MainMenu", &GameFlow::MainMenu).method("Quit", &GameFlow::Quit);
     r.component<CanvasSetting>("CanvasSetting")
         .field("settingCanvas", &CanvasSetting::settingCanvas)
         .field("closebutton", &CanvasSetting::closebutton)

@@ -32,21 +32,23 @@ const std::string kFixtures = std::string(NH_TEST_DIR) + "/fixtures/";
 
 }  // namespace
 
-TEST(Cli, PrintsItsVersionAndHelp) {
+TEST(Cli, PrintsTheBuildsVersionAndHelp) {
     Result v = cli({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, std::string("nighthouse ") + "0.1.0\n");
+    EXPECT_EQ(v.out, std::string("nighthouse ") + NH_PROJECT_VERSION + "\n") << "the version of the build, not a default";
     Result h = cli({"--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("run"), std::string::npos);
     EXPECT_NE(h.out.find("--prefs"), std::string::npos);
     EXPECT_EQ(cli({"dance"}).status, 2);
+    Result play = cli({"play", "--help"});
+    EXPECT_NE(play.out.find("--phone"), std::string::npos) << play.out;
 }
 
 TEST(Cli, RunExitsWithTheScenariosStatus) {
     Result ok = cli({"run", kContentTests + "switch_off.yaml"});
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(ok.out, R"({"print": {"Lamp.active": false, "$frame": 3}, "frame": 3, "time": 0.05000000260770321, "line": 8})"
+    EXPECT_EQ(ok.out, R"({"print": {"Lamp.active": false, "$frame": 3}, "frame": 3, "time": 0.05, "line": 8})"
                       "\n");
     Result bad = cli({"run", kContentTests + "switch_wrong.yaml"});
     EXPECT_EQ(bad.status, 1);

@@ -1,6 +1,6 @@
 #include "ScenarioTestTypes.h"
 
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ steps:
 )");
     EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
     EXPECT_EQ(r.out,
-              R"({"print": {"$frame": 7, "$time": 0.7000000104308128, "$scene": "room", "$timeScale": 1, "Player#Counter.lives": 6, "Player.position": [1, 2, 3], "static:Counter.total": 40, "Player#Missing.x": null}, "frame": 7, "time": 0.7000000104308128, "line": 9})"
+              R"({"print": {"$frame": 7, "$time": 0.7000000000000001, "$scene": "room", "$timeScale": 1, "Player#Counter.lives": 6, "Player.position": [1, 2, 3], "static:Counter.total": 40, "Player#Missing.x": null}, "frame": 7, "time": 0.7000000000000001, "line": 9})"
               "\n");
 }
 
@@ -89,7 +89,7 @@ TEST(ScenarioRunner, TraceWritesEveryLogLineWithItsFrameAndTimes) {
     Result r = runScenario("scene: room.yaml\nsteps:\n  - frames: 1\n  - call: {target: \"Player#Counter.Say\", arg: hi}\n",
                            options);
     EXPECT_EQ(r.status, ScenarioRunner::kPassed);
-    EXPECT_NE(r.out.find(R"({"log": "Counter says hi", "level": "info", "frame": 1, "time": 0.01666666753590107, "realtime": 0.01666666753590107})"),
+    EXPECT_NE(r.out.find(R"({"log": "Counter says hi", "level": "info", "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"),
               std::string::npos)
         << r.out;
 }
@@ -101,7 +101,17 @@ TEST(ScenarioRunner, ScenarioAndContentErrorsExitTwoWithTheirPlace) {
     };
     const Case cases[] = {
         {"scene: room.yaml\nsteps:\n  - jump: 3\n", "test.scenario.yaml:3:5: unknown step 'jump'"},
-        {"scene: room.yaml\nsteps:\n  - wait: soon\n", "test.scenario.yaml:3:11: 'wait' takes a number of seconds (0 or more)"},
+        {"scene: room.yaml\nsteps:\n  - wait: soon\n", "test.scenario.yaml:3:11: 'wait' takes a number of seconds from 0 to 86400"},
+        // Counts and waits beyond a day are refused, not wrapped (4294967297 frames once ran 1, 2147483648 ran 0).
+        {"scene: room.yaml\nsteps:\n  - frames: 4294967297\n", "test.scenario.yaml:3:13: 'frames' takes a whole number from 0 to 86400000"},
+        {"scene: room.yaml\nsteps:\n  - frames: 2147483648\n", "test.scenario.yaml:3:13: 'frames' takes a whole number from 0 to 86400000"},
+        {"scene: room.yaml\nsteps:\n  - wait: 1e300\n", "test.scenario.yaml:3:11: 'wait' takes a number of seconds from 0 to 86400"},
+        {"scene: room.yaml\nsteps:\n  - wait: .nan\n", "test.scenario.yaml:3:11: 'wait' takes a number of seconds from 0 to 86400"},
+        {"scene: room.yaml\nsteps:\n  - key: notakey\n", "test.scenario.yaml:3:10: unknown key 'notakey'"},
+        {"scene: room.yaml\nsteps:\n  - key_hold: left shfit\n", "test.scenario.yaml:3:15: unknown key 'left shfit'"},
+        // A mode beyond 32 bits was stored as a text and read back as 0.
+        {"scene: room.yaml\nprefs: {mode: 4294967296}\n",
+         "test.scenario.yaml:2:15: preference 'mode' is a whole number beyond what the store keeps (-2147483648 to 2147483647)"},
         {"scene: room.yaml\nsteps:\n  - call: \"Player#Counter.Fly\"\n",
          "test.scenario.yaml:3:11: 'Counter' has no operation 'Fly'"},
         {"scene: room.yaml\nsteps:\n  - set: {\"Player#Counter.count\": lots}\n",

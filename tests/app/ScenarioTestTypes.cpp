@@ -15,6 +15,8 @@ void Counter::onUpdate() {
     auto& in = world().system<nh::Input>();
     if (in.getKeyDown("e")) ++keyPresses;
     if (auto* j = world().findFirst<nh::FixedJoystick>()) stick = j->direction();
+    fingers = in.touchCount();
+    if (fingers >= 2) spread = glm::abs(in.touches()[1].position - in.touches()[0].position);
 }
 
 void Counter::Say(const std::string& text) { nh::log::info("Counter says {}", text); }
@@ -27,6 +29,8 @@ void registerScenarioTestTypes() {
         .field("keyPresses", &Counter::keyPresses, nh::content::FieldFlags::RuntimeOnly)
         .field("mode", &Counter::mode, nh::content::FieldFlags::RuntimeOnly)
         .field("stick", &Counter::stick, nh::content::FieldFlags::RuntimeOnly)
+        .field("fingers", &Counter::fingers, nh::content::FieldFlags::RuntimeOnly)
+        .field("spread", &Counter::spread, nh::content::FieldFlags::RuntimeOnly)
         .field("lives", &Counter::lives)
         .method("Add", &Counter::Add)
         .method("Say", &Counter::Say)

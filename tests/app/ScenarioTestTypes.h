@@ -12,6 +12,8 @@ struct Counter : nh::Component {
     int keyPresses = 0;
     int mode = -1;
     glm::vec2 stick{0.f};
+    int fingers = 0;           // fingers on the screen in the last frame
+    glm::vec2 spread{0.f};     // the distance between the first two of them
     nh::Observable<int> lives{3};
     static inline int total = 0;
 

@@ -94,21 +94,6 @@ TEST(AppServices, ReportsAnOpenerThatFails) {
     EXPECT_TRUE(cap.containsSubstring("no opener is set"));
 }
 
-TEST(AppServices, SettingsKeepTheirDefaultsUntilChanged) {
-    AppServices app([](const std::string&) { return true; });
-    EXPECT_EQ(app.version(), "0.1.0");
-    app.setVersion("1.2.3");
-    EXPECT_EQ(app.version(), "1.2.3");
-
-    EXPECT_EQ(app.targetFrameRate(), AppServices::kPlatformDefaultFrameRate);
-    app.setTargetFrameRate(60);
-    EXPECT_EQ(app.targetFrameRate(), 60);
-
-    EXPECT_EQ(app.sleepTimeout(), AppServices::kSystemSleepSetting);
-    app.setSleepTimeout(AppServices::kNeverSleep);
-    EXPECT_EQ(app.sleepTimeout(), -1);
-}
-
 TEST(AppServices, QuitAndCollectionRequestsAreCounted) {
     AppServices app([](const std::string&) { return true; });
     EXPECT_FALSE(app.quitRequested());

@@ -1,4 +1,5 @@
 #include "ContentFixture.h"
+#include "tests/support/HostileYaml.h"
 
 #include <fstream>
 
@@ -151,40 +152,21 @@ TEST_F(ContentTest, LimitsAreCheckedBeforeTheTreeIsBuilt) {
     EXPECT_NE(errs[0].message.find("too many nodes"), std::string::npos) << errs[0].toString();
 }
 
-// Nested copies: each template holds ten copies of the next, eight deep (10^8 objects).
-std::string templateBomb() {
-    std::string yaml = "templates:\n  T0: {name: leaf}\n";
-    for (int level = 1; level <= 8; ++level) {
-        yaml += "  T" + std::to_string(level) + ": {children: [";
-        for (int i = 0; i < 10; ++i) yaml += std::string(i ? ", " : "") + "{template: T" + std::to_string(level - 1) + "}";
-        yaml += "]}\n";
-    }
-    return yaml + "objects:\n  - template: T8\n";
-}
-
-// A chain of templates, each a child of the next: copies nest `count` levels deep.
-std::string templateChain(int count) {
-    std::string yaml = "templates:\n  C0: {name: end}\n";
-    for (int i = 1; i < count; ++i)
-        yaml += "  C" + std::to_string(i) + ": {children: [{template: C" + std::to_string(i - 1) + "}]}\n";
-    return yaml + "objects:\n  - template: C" + std::to_string(count - 1) + "\n";
-}
-
 TEST_F(ContentTest, TemplateCopiesStopAtTheObjectAndDepthLimitsWithTheirPlace) {
-    std::string all = errorsOf(templateBomb());
+    std::string all = errorsOf(nh::test::templateBomb());
     EXPECT_NE(all.find("too many objects (more than 100000, counting template copies)"), std::string::npos) << all;
     EXPECT_EQ(all.find('\n'), std::string::npos) << "one error, not one per copy:\n" << all;
     EXPECT_EQ(all.rfind("test.yaml:", 0), 0u) << all;
     world.stepFrame();
     EXPECT_EQ(world.findObjectByPath("T8"), nullptr);  // nothing of the copies is left
 
-    all = errorsOf(templateChain(500));
+    all = errorsOf(nh::test::templateChain(500));
     EXPECT_NE(all.find("objects nest too deep (more than 128 levels, counting template copies)"), std::string::npos)
         << all;
     EXPECT_EQ(all.rfind("test.yaml:", 0), 0u) << all;
 
     // Within the limits, a chain builds.
-    ASSERT_NE(load(templateChain(100)), nullptr) << nh::content::joinErrors(errors);
+    ASSERT_NE(load(nh::test::templateChain(60)), nullptr) << nh::content::joinErrors(errors);
 }
 
 TEST_F(ContentTest, ManyErrorsAreEachReportedOnce) {

@@ -110,13 +110,24 @@ TEST_F(Lifecycle, DisabledComponentMissesUpdatesAndStartsOnlyWhenEnabled) {
 
 TEST_F(Lifecycle, OnlyComponentsWithPerFrameHandlersTick) {
     auto& o = world.createObject("A");
-    o.addComponent<Quiet>();
-    o.addComponent<Probe>("a");
-    EXPECT_EQ(nh::detail::callbackMask<Quiet>(), 0u);
-    EXPECT_EQ(nh::detail::callbackMask<Probe>(), nh::detail::kUpdate | nh::detail::kLateUpdate);
+    for (int i = 0; i < 50; ++i) o.addComponent<Quiet>();
+    world.stepFrame();
+    EXPECT_EQ(world.perFrameHandlerCount(), 0u) << "components with nothing to do are never walked";
+    auto& p = o.addComponent<Probe>("a");
+    world.stepFrame();
+    EXPECT_EQ(world.perFrameHandlerCount(), 2u) << "one frame and one late handler, from its start on";
+    p.setEnabled(false);
+    world.stepFrame();
+    EXPECT_EQ(world.perFrameHandlerCount(), 0u) << "a disabled component leaves the walks";
+    p.setEnabled(true);
+    world.stepFrame();
+    EXPECT_EQ(world.perFrameHandlerCount(), 2u);
+    world.destroy(o);
+    world.stepFrame();
+    EXPECT_EQ(world.perFrameHandlerCount(), 0u) << "nor does a destroyed one stay on them";
 }
 
-TEST_F(Lifecycle, DestroyingDuringUpdateOfAnotherSkipsNothingElse) {
+TEST_F(Lifecycle, ADestroyedComponentMissesTheRestOfItsFrameWhileOthersRunOn) {
     struct Killer : nh::Component {
         nh::SceneObject* victim = nullptr;
         void onUpdate() override {
@@ -126,14 +137,19 @@ TEST_F(Lifecycle, DestroyingDuringUpdateOfAnotherSkipsNothingElse) {
     };
     auto& a = world.createObject("A");
     auto& b = world.createObject("B");
+    auto& c = world.createObject("C");
     a.addComponent<Killer>().victim = &b;
     b.addComponent<Probe>("b");
-    world.stepFrame();
-    // b still gets this frame (it is freed at the end of the frame) but nothing after.
-    EXPECT_EQ(calls.back(), "b:destroy");
+    c.addComponent<Probe>("c");
     calls.clear();
     world.stepFrame();
-    EXPECT_TRUE(calls.empty());
+    // b has started before a's update destroys it; from then on it gets no handler
+    // but its disable and destroy at the end of the frame. c, after it, runs as usual.
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:start", "c:start", "c:update", "c:late", "b:disable", "b:destroy"}))
+        << ::testing::PrintToString(calls);
+    calls.clear();
+    world.stepFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:update", "c:late"}));
 }
 
 TEST(World, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {

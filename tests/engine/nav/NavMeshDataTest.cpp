@@ -147,3 +147,39 @@ TEST(NavMeshData, AgentSizesBeyondAnyGridAreHeldWithinIt) {
 
 }  // namespace
 }  // namespace nh
+
+namespace nh {
+namespace {
+
+// Wall ends at x = +-6 leave the only ways round; a volume over the west way can
+// close it and open it again without a new build.
+TEST(NavMeshData, AClosedVolumeIsGoneRoundOrEndsThePathAndOpensAgainWithoutABuild) {
+    NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    g.addBox({0, 1, 0}, {6, 1, 0.5f});     // the middle wall
+    g.addBox({8.f, 1, 0}, {2, 1, 0.5f});   // the east way is walled up
+    const NavVolume westWay{{-8.f, 0.5f, 0.f}, {2.f, 1.f, 1.f}};
+    NavMeshData nav;
+    ASSERT_TRUE(nav.build(g.vertices(), g.indices(), {}, std::span(&westWay, 1)));
+    ASSERT_GT(nav.volumePolygonCount(0), 0);
+    const std::uint32_t version = nav.version();
+    const glm::vec3 from{0, 0, -5}, to{0, 0, 5};
+    EXPECT_EQ(nav.findPath(from, to).status, NavPathStatus::Complete);
+
+    nav.setVolumePassable(0, false);
+    EXPECT_FALSE(nav.volumePassable(0));
+    const NavPath blocked = nav.findPath(from, to);
+    EXPECT_EQ(blocked.status, NavPathStatus::Partial);
+    ASSERT_FALSE(blocked.corners.empty());
+    EXPECT_LT(blocked.corners.back().z, -0.5f) << "it ends before the closed way";
+    const auto start = nav.nearest({-6.5f, 0, -2.f});
+    ASSERT_TRUE(start);
+    EXPECT_LT(nav.moveAlongSurface(*start, {-8.f, 0, 3.f}).position.z, -1.f + 0.05f) << "nor moves into it";
+
+    nav.setVolumePassable(0, true);
+    EXPECT_EQ(nav.findPath(from, to).status, NavPathStatus::Complete);
+    EXPECT_EQ(nav.version(), version) << "nothing was built again";
+}
+
+}  // namespace
+}  // namespace nh

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace nh {
@@ -45,6 +46,106 @@ struct Walker {
         for (int i = 0; i < int(seconds / kStep); ++i) step(velocity);
     }
 };
+
+// The first-person player's capsule: 1.8 m high, 0.3 m radius, feet at the position.
+CharacterSettings player() {
+    CharacterSettings s;
+    s.radius = 0.3f;
+    s.height = 1.8f;
+    s.center = {0.f, 0.9f, 0.f};
+    return s;
+}
+
+// Box by its lower and upper corners.
+void addSolid(PhysicsWorld& w, const glm::vec3& lo, const glm::vec3& hi) { addBox(w, (lo + hi) * 0.5f, (hi - lo) * 0.5f); }
+
+// A wall across the way at z = 1..1.2 with an opening `width` wide up to a lintel,
+// and a threshold of `sill` metres in the opening (0: none).
+std::function<void(PhysicsWorld&)> doorway(float width, float lintel, float sill = 0.f) {
+    return [=](PhysicsWorld& w) {
+        addSolid(w, {-5, 0, 1}, {-width / 2, 3, 1.2f});
+        addSolid(w, {width / 2, 0, 1}, {5, 3, 1.2f});
+        addSolid(w, {-width / 2, lintel, 1}, {width / 2, 3, 1.2f});
+        if (sill > 0.f) addSolid(w, {-width / 2, 0, 1}, {width / 2, sill, 1.2f});
+    };
+}
+
+TEST(CharacterMover, WalksThroughDoorwaysUpStepsAndSlopesOnlyWhereTheCapsuleFits) {
+    enum Outcome { Passes, Stopped };
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsWorld&)> build;
+        Outcome outcome;
+        float startY = 0.f;  // above the floor; the capsule falls first when above 0
+        float groundY = 0.f;  // where it stands at the end when it passes
+        glm::vec3 velocity{0, 0, 2.5f};
+    };
+    auto step = [](float h) { return [h](PhysicsWorld& w) { addSolid(w, {-5, 0, 1}, {5, h, 8}); }; };
+    auto slope = [](float degrees) {
+        return [degrees](PhysicsWorld& w) {  // a ramp rising along +z whose top face starts at z = 1
+            const glm::quat tilt = glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0));
+            addBox(w, glm::vec3(0, 0, 1) - tilt * glm::vec3(0, 0.5f, -5), {5, 0.5f, 5}, tilt);
+        };
+    };
+    const Case cases[] = {
+        // 1.8 m plus the 0.08 m skin it floats on: 1.88 m of headroom, 2.08 m on a 0.2 m threshold.
+        {"0.7 m doorway, lintel 1.85", doorway(0.7f, 1.85f), Stopped},
+        {"0.8 m doorway, lintel 1.85", doorway(0.8f, 1.85f), Stopped},
+        {"0.7 m doorway, lintel 1.9", doorway(0.7f, 1.9f), Passes},
+        {"0.8 m doorway, lintel 1.9", doorway(0.8f, 1.9f), Passes},
+        {"0.9 m doorway, lintel 1.9", doorway(0.9f, 1.9f), Passes},
+        {"0.7 m doorway, lintel 2.1", doorway(0.7f, 2.1f), Passes},
+        {"0.8 m doorway, lintel 2.1", doorway(0.8f, 2.1f), Passes},
+        {"0.9 m doorway, lintel 2.1", doorway(0.9f, 2.1f), Passes},
+        {"0.9 m doorway, lintel 2.4", doorway(0.9f, 2.4f), Passes},
+        {"0.9 m doorway, lintel 1.85, threshold", doorway(0.9f, 1.85f, 0.2f), Stopped},
+        {"0.9 m doorway, lintel 1.9, threshold", doorway(0.9f, 1.9f, 0.2f), Stopped},
+        {"0.7 m doorway, lintel 2.1, threshold", doorway(0.7f, 2.1f, 0.2f), Passes},
+        {"0.8 m doorway, lintel 2.1, threshold", doorway(0.8f, 2.1f, 0.2f), Passes},
+        {"0.9 m doorway, lintel 2.1, threshold", doorway(0.9f, 2.1f, 0.2f), Passes},
+        {"0.9 m doorway, lintel 2.4, threshold", doorway(0.9f, 2.4f, 0.2f), Passes},
+        {"gap narrower than the capsule", doorway(0.55f, 2.4f), Stopped},
+        {"gap a little wider than the capsule", doorway(0.65f, 2.4f), Passes},
+        {"step just under the step offset", step(0.28f), Passes, 0.f, 0.28f},
+        {"step at the step offset", step(0.3f), Passes, 0.f, 0.3f},
+        {"step just over the step offset", step(0.32f), Stopped},
+        {"slope under the limit", slope(40.f), Passes, 0.f, -1.f},
+        {"slope over the limit", slope(50.f), Stopped},
+        {"ceiling lower than the capsule", [](PhysicsWorld& w) { addSolid(w, {-5, 1.7f, 1}, {5, 3, 6}); }, Stopped},
+        {"landing from a fall in front of a lintel", doorway(0.9f, 2.1f), Passes, 0.4f},
+        {"walking into a corner",
+         [](PhysicsWorld& w) {
+             addSolid(w, {-5, 0, 1}, {5, 3, 1.2f});
+             addSolid(w, {0.5f, 0, -5}, {0.7f, 3, 1});
+         },
+         Stopped, 0.f, 0.f, {1.77f, 0, 1.77f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld w;
+        addGround(w);
+        c.build(w);
+        CharacterMover mover(w, player(), {0, c.startY + 0.08f, 0.3f});
+        Walker walker{mover};
+        if (c.startY <= 0.f) walker.run({0, 0, 0}, 0.2f);
+        walker.run(c.velocity, 3.f);
+        const glm::vec3 at = mover.position();
+        if (c.outcome == Passes) {
+            EXPECT_GT(at.z, 2.5f) << "got through, to z = " << at.z;
+            if (c.groundY >= 0.f) {
+                EXPECT_NEAR(at.y, c.groundY + 0.08f, 0.03f);
+            }
+            EXPECT_TRUE(mover.isGrounded());
+        } else {
+            EXPECT_LT(at.z, 1.f) << "stays in front of the obstacle";
+            EXPECT_LT(at.y, 0.2f) << "without climbing it";
+            EXPECT_LT(glm::length(mover.velocity() * glm::vec3(1, 0, 1)), 0.05f) << "and rests there";
+        }
+        if (c.velocity.x > 0.f) {
+            EXPECT_LE(at.x + 0.3f, 0.5f + 0.01f) << "never inside the side wall";
+        }
+    }
+}
 
 TEST(CharacterMover, WalksOffALedgeFallsAndLandsGrounded) {
     PhysicsWorld w;

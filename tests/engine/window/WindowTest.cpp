@@ -9,10 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -20,6 +21,29 @@ namespace {
 struct Pixel {
     int r, g, b;
 };
+
+// Whether this machine can open a window with an OpenGL 3.3 context at all. Only
+// when it cannot is the test skipped: once a window opens, a drawing fault fails it.
+bool canOpenAGlWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext gl = w ? SDL_GL_CreateContext(w) : nullptr;
+    const bool ok = gl != nullptr;
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
+    return ok;
+}
+
+// A folder of this test's own, so parallel runs never share a file.
+std::filesystem::path freshTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nh_window_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 
 Pixel at(const unsigned char* px, int w, int x, int y) {  // y from the top
     const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
@@ -49,14 +73,17 @@ TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
     rt.pivot = {0.f, 1.f};
     rt.sizeDelta = {100.f, 100.f};
 
-    const auto shot = (std::filesystem::temp_directory_path() / "nh_window_test.png").string();
+    if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
+    const auto dir = freshTempDir();
+    ASSERT_FALSE(dir.empty()) << "no temporary folder could be made";
+    const auto shot = (dir / "window.png").string();
     nh::WindowOptions opt;
     opt.width = 320;
     opt.height = 180;
     opt.maxFrames = 3;
     opt.fixedFrameRate = true;
     opt.screenshotPath = shot;
-    if (nh::runWindow(world, opt) != 0) GTEST_SKIP() << "no display";
+    ASSERT_EQ(nh::runWindow(world, opt), 0) << "a window opened, so drawing must not fail";
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
@@ -70,7 +97,7 @@ TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
     const Pixel edge = at(px, w, w - 3, h / 2);
     EXPECT_LT(edge.r + edge.g + edge.b, 30) << "background elsewhere";
     stbi_image_free(px);
-    std::remove(shot.c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

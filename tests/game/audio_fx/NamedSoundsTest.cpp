@@ -193,5 +193,24 @@ TEST_F(NamedSounds, ALaterManagerRemovesItselfAndTheFirstListServesOnAcrossLoads
     EXPECT_TRUE(cap.contains("Sound: Extra not found!"));
 }
 
+TEST_F(NamedSounds, PlayNamedWithoutAManagerWarnsOnce) {
+    nh::LogCapture cap;
+    AudioManager_Fuse::PlayNamed("ZapSFX");
+    EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+TEST(NamedSoundsInAScene, AManagerKeptAcrossLoadsDoesNotHoldUpTheNextObjectsOfItsScene) {
+    AudioManager_Fuse::ResetStatics();
+    nh::World world;
+    nh::Scene& level = world.createScene("Level", {}, /*live=*/false);
+    world.createObject("Sounds", nullptr, &level).addComponent<AudioManager_Fuse>();
+    nh::SceneObject& next = world.createObject("Next", nullptr, &level);
+    auto& probe = next.addComponent<AudioManager_Fuse>();  // any component that records its creation
+    world.activateScene(level);
+    EXPECT_TRUE(probe.created()) << "the root after the kept one is created too";
+    EXPECT_EQ(AudioManager_Fuse::instance.get(), world.findObjectByName("Sounds")->getComponent<AudioManager_Fuse>());
+    AudioManager_Fuse::ResetStatics();
+}
+
 }  // namespace
 }  // namespace game

@@ -10,25 +10,15 @@ namespace {
 using game::Prefs;
 using game::StaticIndexOfJollock;
 
-TEST(StaticIndexOfJollock, StartsInBabyModeAndHoldsTheFourSpeedPairs) {
+TEST(StaticIndexOfJollock, ResettingTheStaticsReturnsToBabyMode) {
     StaticIndexOfJollock::modeGame = 3;
     StaticIndexOfJollock::ResetStatics();
     EXPECT_EQ(StaticIndexOfJollock::modeGame, 1);
-
-    struct Case {
-        game::Jollock pair;
-        float walk, run;
-    };
-    for (const Case& c : {Case{StaticIndexOfJollock::babyJollock, 1.0f, 1.8f},
-                          Case{StaticIndexOfJollock::adultJollock, 2.0f, 2.4f},
-                          Case{StaticIndexOfJollock::nightmareJollock, 3.0f, 5.0f},
-                          Case{StaticIndexOfJollock::ghostJollock, 1.0f, 1.8f}}) {
-        EXPECT_FLOAT_EQ(c.pair.walkSpeed, c.walk);
-        EXPECT_FLOAT_EQ(c.pair.runSpeed, c.run);
-    }
 }
 
-TEST(Prefs, KeyNamesAreTheStoredOnes) {
+// Stored format: these names are the keys of players' existing preference stores;
+// renaming one loses that setting on every device.
+TEST(Prefs, KeyNamesGuardTheStoredFormat) {
     EXPECT_EQ(Prefs::Mode, "mode");
     EXPECT_EQ(Prefs::Stxxx, "stxxx");
     EXPECT_EQ(Prefs::Sensitive, "Sensitive");

@@ -187,7 +187,24 @@ TEST_F(Movement, WalkingIntoABodyPushesItWithATenthOfTheVelocity) {
     EXPECT_NEAR(wall.transform().position().x, 3.f, 1e-4f);  // a kinematic body is not pushed
 }
 
-TEST_F(Movement, APushIsATenthOfTheControllersVelocityAtTheContactUnlessOnlyStandingOnIt) {
+// A crate touched while standing: the first move into it is blocked, so the
+// controller's last velocity is zero and a push with it would never move the crate.
+TEST_F(Movement, WalkingHeadOnIntoACrateFromStandingPushesItAlong) {
+    world.runFor(0.5);
+    const float playerFront = p.root->transform().position().z + p.controller->radius;
+    auto& crate = world.createObject("Crate");
+    crate.transform().setLocalPosition({0.f, 0.5f, playerFront + 0.5f + 0.09f});
+    crate.addComponent<nh::BoxCollider>();
+    crate.addComponent<nh::Rigidbody>().mass = 1.f;
+    world.runFor(0.3);
+    const float before = crate.transform().position().z;
+    p.fpc->RunAxis = {0.f, 1.f};
+    world.runFor(1.0);
+    EXPECT_GT(crate.transform().position().z, before + 0.5f);
+    EXPECT_GT(p.root->transform().position().z, playerFront - p.controller->radius + 0.5f) << "the player follows it";
+}
+
+TEST_F(Movement, APushIsATenthOfTheMoveMadeAtTheContactUnlessOnlyStandingOnIt) {
     world.runFor(0.5);
     p.fpc->RunAxis = {0.f, 1.f};
     world.runFor(0.5);
@@ -215,11 +232,12 @@ TEST_F(Movement, APushIsATenthOfTheControllersVelocityAtTheContactUnlessOnlyStan
         hit.collider = &box;
         hit.object = &crate;
         hit.point = crate.transform().position();
+        hit.moveVelocity = v;
         p.fpc->m_CollisionFlags = c.lastMove;
         p.fpc->onControllerHit(hit);
         const glm::vec3 change = body.velocity() - before;
         if (c.pushed)
-            EXPECT_LT(glm::length(change - p.controller->velocity() * 0.1f / 2.f), 1e-3f) << n;
+            EXPECT_LT(glm::length(change - v * 0.1f / 2.f), 1e-3f) << n;
         else
             EXPECT_LT(glm::length(change), 1e-6f) << n;
     }

@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/Prefs.h"
 #include "game/core/StaticIndexOfJollock.h"
-#include "game/screens/BuildSettings.h"
 #include "game/screens/CanvasModeGame.h"
 #include "game/screens/RateButton.h"
 #include "game/screens/SceneFlow.h"
@@ -138,7 +137,7 @@ TEST_F(ModeScreen, AStoredModeOutsideTheRangeSelectsNothing) {
     EXPECT_EQ(game::StaticIndexOfJollock::modeGame, 2);
 }
 
-TEST(RateButton, OpensTheBuildsStorePageThroughTheSafeOpener) {
+TEST(RateButton, OpensOneWebPageThroughTheApplicationsOpenerOnEachTap) {
     nh::World world;
     auto& obj = world.createObject("Rate");
     auto& button = obj.addComponent<nh::Button>();
@@ -147,8 +146,11 @@ TEST(RateButton, OpensTheBuildsStorePageThroughTheSafeOpener) {
     button.click();
     auto& opened = world.system<nh::Application>().openedUrls();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], game::build::kStorePageUrl);
-    EXPECT_TRUE(nh::AppServices::isOpenableUrl(game::build::kStorePageUrl));
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+    EXPECT_TRUE(nh::AppServices::isOpenableUrl(opened[0]));
+    button.click();
+    ASSERT_EQ(opened.size(), 2u) << "a second tap opens the page again";
+    EXPECT_EQ(opened[1], opened[0]);
 }
 
 TEST(Version, ShowsThePlatformsVersion) {

@@ -1,0 +1,50 @@
+#include "app/autoplay/ActionLog.h"
+
+#include "engine/content/ValueText.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <ostream>
+#include <regex>
+
+namespace nh::autoplay {
+
+std::string ActionLog::toJson(const ActionLine& l) {
+    std::string s = fmt::format("{{\"action\": {}", content::jsonQuote(l.what));
+    if (!l.object.empty()) s += ", \"object\": " + content::jsonQuote(l.object);
+    s += fmt::format(", \"at\": [{:.2f}, {:.2f}, {:.2f}], \"time\": {:.2f}", l.at.x, l.at.y, l.at.z, l.time);
+    if (!l.detail.empty()) s += ", \"detail\": " + content::jsonQuote(l.detail);
+    return s + "}";
+}
+
+void ActionLog::add(ActionLine line) {
+    if (out_) *out_ << toJson(line) << std::endl;
+    lines_.push_back(std::move(line));
+}
+
+std::vector<ActionLine> ActionLog::readFile(const std::string& path, std::string& error) {
+    std::vector<ActionLine> out;
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read '" + path + "'";
+        return out;
+    }
+    // Only the fields this writer puts out, in its own order.
+    static const std::regex re(
+        R"re(^\{"action": "([^"]*)"(?:, "object": "((?:[^"\\]|\\.)*)")?, "at": \[([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\], "time": ([-0-9.]+))re");
+    std::string text;
+    while (std::getline(in, text)) {
+        std::smatch m;
+        if (!std::regex_search(text, m, re)) continue;
+        ActionLine l;
+        l.what = m[1];
+        l.object = m[2];
+        l.at = {std::stof(m[3]), std::stof(m[4]), std::stof(m[5])};
+        l.time = std::stod(m[6]);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+}  // namespace nh::autoplay

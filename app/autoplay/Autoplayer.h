@@ -1,0 +1,58 @@
+#pragma once
+// The autoplayer: loads a level headless on the simulated clock and plays it as a
+// player would, through the on-screen joystick, look drags and taps only. It reads
+// the puzzle from the level's components (LevelModel), walks paths on a mesh built
+// for the player's capsule (PlayerNavigator), turns until the thing it wants shows
+// as the focused object and taps the interact button. With the clown on it watches
+// and listens for him and hides or runs.
+//
+// Result: 0 when the mission-complete screen shows, 1 when the level cannot be
+// finished (with the reason), 2 for an error (a scene that does not load, ...).
+#include "app/autoplay/ActionLog.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace nh::content {
+class Registry;
+}
+
+namespace nh::autoplay {
+
+struct AutoplayOptions {
+    std::string scene = "scene1";  // a scene of the build or a scene file
+    int mode = 1;                  // 0 ghost, 1 baby, 2 adult, 3 nightmare
+    std::uint64_t seed = 0;
+    bool clown = true;
+    double timeLimit = 900.0;  // game seconds before the bot gives up
+};
+
+struct AutoplayResult {
+    static constexpr int kFinished = 0;
+    static constexpr int kUnfinished = 1;
+    static constexpr int kError = 2;
+    int status = kError;
+    std::string reason;  // why it could not finish, or the error
+    double time = 0.0;   // game time at the end
+    int catches = 0;
+    int actions = 0;
+};
+
+class Autoplayer {
+public:
+    // `actions` receives the JSON action lines (may be null); `err` the errors.
+    Autoplayer(const content::Registry& registry, std::ostream* actions, std::ostream& err);
+    ~Autoplayer();
+
+    AutoplayResult play(const AutoplayOptions& options);
+    const ActionLog& log() const { return log_; }
+
+private:
+    class Game;
+    const content::Registry& registry_;
+    std::ostream& err_;
+    ActionLog log_;
+};
+
+}  // namespace nh::autoplay

@@ -1,0 +1,61 @@
+#include "app/scenario/ScenarioTrace.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ValueText.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+namespace nh::app {
+
+namespace {
+
+std::string num(double d) { return content::toJson(Value(d)); }
+
+std::string pathOf(const SceneObject& o) {
+    std::string path = o.name();
+    for (const SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+ScenarioTrace::ScenarioTrace(World& world, std::ostream& out, bool trace) : world_(world), out_(out), trace_(trace) {
+    log::setConsoleOutput(false);
+    logListener_ = log::addListener([this](const LogLine& line) {
+        logSinceExpect_.push_back(line.text);
+        if (!trace_) return;
+        const char* level = line.level == LogLevel::Info ? "info" : line.level == LogLevel::Warning ? "warning" : "error";
+        out_ << "{\"log\": " << content::jsonQuote(line.text) << ", \"level\": \"" << level << "\", " << when() << "}\n";
+    });
+    if (trace_) soundObserver_ = world_.system<AudioSystem>().addObserver([this](const SoundEvent& e) { sound(e); });
+}
+
+ScenarioTrace::~ScenarioTrace() {
+    if (soundObserver_ >= 0)
+        if (auto* audio = world_.findSystem<AudioSystem>()) audio->removeObserver(soundObserver_);
+    if (logListener_ >= 0) log::removeListener(logListener_);
+    log::setConsoleOutput(true);
+}
+
+std::string ScenarioTrace::when() const {
+    return fmt::format("\"frame\": {}, \"time\": {}, \"realtime\": {}", world_.time().frameCount(),
+                       num(world_.time().time()), num(world_.time().unscaledTime()));
+}
+
+void ScenarioTrace::sound(const SoundEvent& e) {
+    out_ << "{\"sound\": \"" << SoundEvent::kindName(e.kind) << "\", \"source\": "
+         << content::jsonQuote(e.source ? pathOf(e.source->object()) : std::string());
+    if (e.kind != SoundEvent::Kind::Stop) {
+        if (!e.clip.empty()) out_ << ", \"clip\": " << content::jsonQuote(e.clip);
+        out_ << ", \"volume\": " << fmt::format("{}", e.volume) << ", \"pitch\": " << fmt::format("{}", e.pitch)
+             << ", \"loop\": " << (e.loop ? "true" : "false");
+    }
+    out_ << ", " << when() << "}\n";
+}
+
+}  // namespace nh::app

@@ -1,0 +1,38 @@
+#pragma once
+// The run's trace: every log line (kept for log expectations, written with
+// --trace) and, with --trace, every sound a source makes (engine/audio's
+// observer), each as one JSON line with its frame and times.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace nh {
+class World;
+struct SoundEvent;
+}  // namespace nh
+
+namespace nh::app {
+
+class ScenarioTrace {
+public:
+    // Starts listening; `world` is read for frame and times.
+    ScenarioTrace(World& world, std::ostream& out, bool trace);
+    ~ScenarioTrace();
+    ScenarioTrace(const ScenarioTrace&) = delete;
+    ScenarioTrace& operator=(const ScenarioTrace&) = delete;
+
+    std::vector<std::string>& logSinceExpect() { return logSinceExpect_; }
+
+private:
+    std::string when() const;
+    void sound(const SoundEvent& e);
+
+    World& world_;
+    std::ostream& out_;
+    bool trace_;
+    int logListener_ = -1;
+    int soundObserver_ = -1;
+    std::vector<std::string> logSinceExpect_;
+};
+
+}  // namespace nh::app

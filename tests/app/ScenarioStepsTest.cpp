@@ -1,0 +1,182 @@
+// The steps and paths of a scenario, each shown by what it prints when it does not
+// hold (and nothing when it does).
+#include "ScenarioTestTypes.h"
+
+#include "app/scenario/ScenarioRunner.h"
+#include "engine/reflect/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using nh::app::ScenarioRunner;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run(const std::string& yaml, bool trace = false) {
+    scenario_test::registerScenarioTestTypes();
+    nh::app::RunOptions options;
+    options.trace = trace;
+    std::ostringstream out, err;
+    ScenarioRunner runner(nh::content::Registry::global(), out, err);
+    const int status = runner.runText(yaml, "steps.yaml", std::string(NH_TEST_DIR) + "/fixtures", options);
+    return {status, out.str(), err.str()};
+}
+
+struct Case {
+    const char* name;
+    const char* steps;  // after "scene: ...\nsteps:\n"
+    int status;
+    const char* out;    // every line printed
+};
+
+void runCases(const char* scene, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = run(std::string("scene: ") + scene + "\nsteps:\n" + c.steps);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(ScenarioSteps, LogExpectationsConsumeUpToTheirLineCountAndSeeAbsence) {
+    runCases("room.yaml", {
+        {"two lines of one frame can both be expected",
+         "  - call: {target: \"Player#Counter.Say\", arg: one}\n"
+         "  - call: {target: \"Player#Counter.Say\", arg: two}\n"
+         "  - expect_log: \"says one\"\n"
+         "  - expect_log: \"says two\"\n"
+         "  - expect_log: \"says one\"\n",
+         1, "{\"expect_log\": \"says one\", \"actual\": null, \"frame\": 0, \"time\": 0, \"line\": 7}\n"},
+        {"a count of a line",
+         "  - call: {target: \"Player#Counter.Say\", arg: hi}\n"
+         "  - call: {target: \"Player#Counter.Say\", arg: hi}\n"
+         "  - expect_log: {text: \"says hi\", count: 2}\n"
+         "  - call: {target: \"Player#Counter.Say\", arg: hi}\n"
+         "  - frames: 1\n"
+         "  - expect_log: {text: \"says hi\", count: 2}\n",
+         1, "{\"expect_log\": \"says hi\", \"count\": 2, \"actual\": 1, \"frame\": 1, \"time\": 0.016666666666666666, \"line\": 8}\n"},
+        {"a line that was not logged",
+         "  - call: {target: \"Player#Counter.Say\", arg: boo}\n"
+         "  - expect_no_log: \"says hello\"\n"
+         "  - expect_no_log: \"says boo\"\n",
+         1, "{\"expect_no_log\": \"says boo\", \"actual\": \"Counter says boo\", \"frame\": 0, \"time\": 0, \"line\": 5}\n"},
+    });
+}
+
+TEST(ScenarioSteps, ExpectAbsentHoldsForMissingObjectsAndComponents) {
+    runCases("sound_room.yaml", {
+        {"gone and there",
+         "  - expect_absent: Nobody\n"
+         "  - expect_absent: \"Player#AudioSource\"\n"
+         "  - expect_absent: Radio\n"
+         "  - expect_absent: \"Player#Counter\"\n",
+         1, "{\"expect_absent\": \"Radio\", \"actual\": \"the object is there\", \"frame\": 0, \"time\": 0, \"line\": 5}\n"
+            "{\"expect_absent\": \"Player#Counter\", \"actual\": \"the object has a Counter\", \"frame\": 0, \"time\": 0, \"line\": 6}\n"},
+    });
+}
+
+TEST(ScenarioSteps, SeveralFingersTouchTheScreen) {
+    runCases("room.yaml", {
+        {"two fingers down, moved apart and lifted",
+         "  - touch: {id: 1, phase: down, at: [100, 100]}\n"
+         "  - touch: {id: 2, phase: down, at: [300, 100]}\n"
+         "  - frames: 1\n"
+         "  - expect: {\"Player#Counter.fingers\": 2, \"Player#Counter.spread\": [200, 0]}\n"
+         "  - touch: {id: 2, phase: move, at: [400, 150]}\n"
+         "  - frames: 1\n"
+         "  - expect: {\"Player#Counter.spread\": [300, 50]}\n"
+         "  - touch: {id: 1, phase: up, at: [100, 100]}\n"
+         "  - touch: {id: 2, phase: up, at: [400, 150]}\n"
+         "  - frames: 2\n"
+         "  - expect: {\"Player#Counter.fingers\": 3}\n",
+         1, "{\"expect\": \"Player#Counter.fingers\", \"expected\": 3, \"actual\": 0, \"frame\": 4, \"time\": 0.06666666666666667, \"line\": 13}\n"},
+    });
+}
+
+TEST(ScenarioSteps, PathsReadPreferencesScenesIndexedComponentsAndSources) {
+    Result r = run(R"(
+scene: sound_room.yaml
+prefs: {mode: 2, volume: 0.5, name: "Ann"}
+steps:
+  - print: ["prefs:mode", "prefs:volume", "prefs:name", "prefs:missing", "$scenes"]
+  - print: ["Player#Counter[0].count", "Player#Counter[1].count", "Player#Counter.count"]
+  - expect: {"Player#Counter[2].count": 3}
+  - print: ["Hum#AudioSource.isPlaying", "Radio#AudioSource.isPlaying", "Radio#AudioSource.time"]
+  - call: "Radio#AudioSource.Play"
+  - frames: 6
+  - print: ["Radio#AudioSource.isPlaying", "Radio#AudioSource.time"]
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(r.out,
+              R"({"print": {"prefs:mode": 2, "prefs:volume": 0.5, "prefs:name": "Ann", "prefs:missing": null, "$scenes": ["sound_room"]}, "frame": 0, "time": 0, "line": 5})"
+              "\n"
+              R"({"print": {"Player#Counter[0].count": 1, "Player#Counter[1].count": 2, "Player#Counter.count": 1}, "frame": 0, "time": 0, "line": 6})"
+              "\n"
+              R"({"expect": "Player#Counter[2].count", "expected": 3, "actual": null, "error": "object 'Player' has 2 Counter components", "frame": 0, "time": 0, "line": 7})"
+              "\n"
+              R"({"print": {"Hum#AudioSource.isPlaying": true, "Radio#AudioSource.isPlaying": false, "Radio#AudioSource.time": 0}, "frame": 0, "time": 0, "line": 8})"
+              "\n"
+              R"({"print": {"Radio#AudioSource.isPlaying": true, "Radio#AudioSource.time": 0.1}, "frame": 6, "time": 0.1, "line": 11})"
+              "\n");
+}
+
+TEST(ScenarioSteps, TraceWritesEverySoundOfASource) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - call: "Radio#AudioSource.Play"
+  - call: {target: "Radio#AudioSource.PlayOneShot", arg: "clip://beep"}
+  - frames: 1
+  - set: {"Hum#AudioSource.volume": 0.125}
+  - frames: 1
+  - call: "Hum#AudioSource.Stop"
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.err;
+    std::string sounds;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"sound\"", 0) == 0) sounds += line + "\n";
+    EXPECT_EQ(sounds,
+              R"({"sound": "play", "source": "Hum", "clip": "music_menu", "volume": 0.25, "pitch": 1, "loop": true, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"sound": "play", "source": "Radio", "clip": "pickup", "volume": 0.5, "pitch": 1, "loop": false, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"sound": "one-shot", "source": "Radio", "clip": "beep", "volume": 0.5, "pitch": 1, "loop": false, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"sound": "volume", "source": "Hum", "volume": 0.125, "pitch": 1, "loop": true, "frame": 2, "time": 0.03333333333333333, "realtime": 0.03333333333333333})"
+              "\n"
+              R"({"sound": "stop", "source": "Hum", "frame": 2, "time": 0.03333333333333333, "realtime": 0.03333333333333333})"
+              "\n");
+}
+
+TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
+    struct ErrorCase {
+        const char* steps;
+        const char* error;
+    };
+    const ErrorCase cases[] = {
+        {"  - touch: {id: 100, phase: down, at: [0, 0]}\n", "steps.yaml:3:12: a finger's 'id' is a whole number from 0 to 99"},
+        {"  - touch: {id: 1, phase: press, at: [0, 0]}\n", "steps.yaml:3:12: a finger's 'phase' is down, move or up"},
+        {"  - touch: {id: 1, phase: up, at: [0, 0]}\n", "steps.yaml:3:12: finger 1 is not down"},
+        {"  - touch: {id: 1, phase: down, at: [0, 0], size: 3}\n", "steps.yaml:3:12: unknown key 'size' in 'touch' (id, phase, at)"},
+        {"  - expect_log: {text: hi, count: -1}\n", "steps.yaml:3:17: 'count' is a whole number from 0 to 1000000"},
+        {"  - expect_log: {txt: hi}\n", "steps.yaml:3:17: unknown key 'txt' in 'expect_log' (text, count)"},
+        {"  - expect_no_log: [a]\n", "steps.yaml:3:20: 'expect_no_log' takes a text"},
+        {"  - expect_absent: \"Player#Nonsense\"\n", "steps.yaml:3:20: 'Nonsense' is not a component type"},
+        {"  - stick: [1]\n", "steps.yaml:3:12: 'stick' takes [x, y]"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Result r = run(std::string("scene: room.yaml\nsteps:\n") + c.steps);
+        EXPECT_EQ(r.status, ScenarioRunner::kError);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
+}
+
+}  // namespace

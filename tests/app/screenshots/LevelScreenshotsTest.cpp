@@ -1,0 +1,92 @@
+// Fixed views of the level compared with stored references: a change of shader,
+// light or material that changes what a player sees fails here. Film grain is
+// off and flicker follows the simulated clock, so the pictures repeat exactly;
+// the tolerance absorbs rounding differences between machines.
+// NH_REFRESH_REFERENCES=1 (scripts/refresh-screenshots) writes new references.
+#include "LevelShot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using nh::test::Picture;
+using nh::test::Shot;
+
+struct View {
+    const char* name;
+    Shot shot;
+};
+
+const View kViews[] = {
+    {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false}},
+    {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false}},
+    {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true}},
+    {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true}},
+    {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true}},
+};
+
+struct Difference {
+    double mean = 0.0;          // mean absolute channel difference, 0..255
+    double shareOver = 0.0;     // share of pixels with a channel differing by more than kLoud
+    static constexpr int kLoud = 24;
+};
+
+Difference compare(const Picture& a, const Picture& b) {
+    Difference d;
+    long long sum = 0, loud = 0;
+    const std::size_t n = static_cast<std::size_t>(a.width) * a.height;
+    for (std::size_t i = 0; i < n; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]);
+            sum += diff;
+            worst = std::max(worst, diff);
+        }
+        if (worst > Difference::kLoud) ++loud;
+    }
+    d.mean = static_cast<double>(sum) / static_cast<double>(n * 3);
+    d.shareOver = static_cast<double>(loud) / static_cast<double>(n);
+    return d;
+}
+
+std::string referencePath(const std::string& name) {
+    return (std::filesystem::path(NH_TEST_DIR) / "references" / (name + ".png")).string();
+}
+
+TEST(LevelScreenshots, EveryViewLooksAsItsReference) {
+    const bool refresh = std::getenv("NH_REFRESH_REFERENCES") != nullptr;
+    for (const View& v : kViews) {
+        SCOPED_TRACE(v.name);
+        const std::string out = (std::filesystem::path(nh::test::shotDir()) / (std::string(v.name) + ".png")).string();
+        const Picture shot = nh::test::takeShot(v.shot, out);
+        if (shot.empty()) GTEST_SKIP() << "no display";
+        if (refresh) {
+            ASSERT_TRUE(nh::test::savePicture(shot, referencePath(v.name)));
+            continue;
+        }
+        const Picture ref = nh::test::loadPicture(referencePath(v.name));
+        ASSERT_FALSE(ref.empty()) << "no reference " << referencePath(v.name) << " (scripts/refresh-screenshots)";
+        ASSERT_EQ(ref.width, shot.width);
+        ASSERT_EQ(ref.height, shot.height);
+        const Difference d = compare(shot, ref);
+        EXPECT_LE(d.mean, 1.5) << "the picture drifted from the reference; this run's picture: " << out;
+        EXPECT_LE(d.shareOver, 0.003) << "parts of the picture changed; this run's picture: " << out;
+    }
+}
+
+TEST(LevelScreenshots, TheComparisonNoticesADarkerPicture) {
+    // A picture 15 % darker, as from a lost light, is more than the tolerance.
+    const Picture ref = nh::test::loadPicture(referencePath(kViews[2].name));
+    if (ref.empty()) GTEST_SKIP() << "no reference yet";
+    Picture darker = ref;
+    for (std::size_t i = 0; i < darker.rgba.size(); ++i)
+        if (i % 4 != 3) darker.rgba[i] = static_cast<unsigned char>(darker.rgba[i] * 0.85);
+    const Difference d = compare(darker, ref);
+    EXPECT_TRUE(d.mean > 1.5 || d.shareOver > 0.003);
+}
+
+}  // namespace

@@ -22,11 +22,11 @@ struct View {
 };
 
 const View kViews[] = {
-    {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false}},
-    {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false}},
-    {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true}},
-    {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true}},
-    {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true}},
+    {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false, 640, 360, {}}},
+    {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false, 640, 360, {}}},
+    {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360, {}}},
+    {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true, 640, 360, {}}},
+    {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true, 640, 360, {}}},
 };
 
 struct Difference {

@@ -133,6 +133,7 @@ void BM_RaycastAgainstRawBullet(benchmark::State& state) {
     int hits = 0;
     benchmark::DoNotOptimize(&hits);
     for (auto _ : state) {
+        benchmark::DoNotOptimize(hits);
         const auto t0 = nh::bench::cpuNanos();
         for (const Ray& r : rs) hits += world.raycast(r.origin, r.direction, kRayLength).has_value();
         const auto t1 = nh::bench::cpuNanos();

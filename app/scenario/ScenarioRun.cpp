@@ -5,6 +5,7 @@
 
 #include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/StepTable.h"
+#include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValuePath.h"
 #include "engine/content/ValueText.h"
@@ -29,7 +30,8 @@ using content::Node;
 
 ScenarioRun::ScenarioRun(const content::Registry& registry, std::ostream& out, std::ostream& err, std::string source,
                          const RunOptions& options)
-    : registry_(registry), out_(out), err_(err), source_(std::move(source)), options_(options) {}
+    : registry_(registry), out_(out), err_(err), source_(std::move(source)), options_(options),
+      paths_(std::make_unique<ScenarioPaths::State>()) {}
 
 ScenarioRun::~ScenarioRun() {
     if (drawHook_ >= 0 && world_) world_->removeEndOfFrameHook(drawHook_);
@@ -50,7 +52,7 @@ std::string ScenarioRun::where(const Step& s) const {
 }
 
 std::optional<Value> ScenarioRun::read(const std::string& path, std::string* why) {
-    return ScenarioPaths::read(*world_, registry_, path, why);
+    return ScenarioPaths::read(*world_, registry_, path, why, *paths_);
 }
 
 ScriptedInputBackend& ScenarioRun::input() { return world_->system<Input>().scripted(); }
@@ -140,6 +142,7 @@ int ScenarioRun::run(const Node& root, const std::filesystem::path& baseDir) {
                 store.setString(k, v.scalar);
         }
     w.system<Input>().scripted();
+    if (!options_.version.empty()) w.system<Application>().setVersion(options_.version);
     w.system<Screen>().setSize(options_.width, options_.height);
     if (options_.window) {
         std::string why;

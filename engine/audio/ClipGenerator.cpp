@@ -6,7 +6,12 @@
 // saw for power coming on), not for realism.
 #include "engine/audio/ClipGenerator.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 
 namespace nh {
@@ -185,14 +190,63 @@ ClipGenerator& ClipGenerator::standard() {
     return generator;
 }
 
+ClipGenerator::~ClipGenerator() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();  // clips not made by now are silent if ever read (a process at its end)
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
 ClipRef ClipGenerator::clip(std::string_view nameOrPath) {
     const std::string name(stripScheme(nameOrPath));
     std::lock_guard lock(mutex_);
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     auto recipe = recipes_.find(name);
-    auto made = std::make_shared<const AudioClip>(recipe != recipes_.end() ? recipe->second(name) : fromName(name));
+    Recipe make = recipe != recipes_.end() ? recipe->second : Recipe(fromName);
+    std::packaged_task<AudioClip()> task([name, make = std::move(make)] {
+        try {
+            return make(name);
+        } catch (const std::exception& e) {
+            log::error("Audio: clip '{}' could not be made: {}", name, e.what());
+            return AudioClip(name, kSampleRate, 1, {});
+        }
+    });
+    ClipRef made = deferredClip(name, task.get_future());
+    queue_.push_back(std::move(task));
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    wake_.notify_one();
     cache_.emplace(name, made);
     return made;
+}
+
+void ClipGenerator::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and nothing left to make
+        std::packaged_task<AudioClip()> task = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) {
+#ifdef __GLIBC__
+            // Mixing leaves freed scratch in this thread's own heap; give it back.
+            malloc_trim(0);
+#endif
+            idle_.notify_all();
+        }
+    }
+}
+
+void ClipGenerator::finish() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
 bool ClipGenerator::hasRecipe(std::string_view name) const {

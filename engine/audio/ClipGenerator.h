@@ -3,15 +3,21 @@
 // envelope, and a table of named recipes so that content can ask for a clip by
 // name ("clip://footstep_1"). Every name yields a clip: a name without a recipe
 // gets a short tone derived from the name's hash, the same on every run.
-// See docs/audio.md for the list of named clips.
+// See docs/audio.md for the list of named clips. A clip asked for is handed out at
+// once and made on the generator's own thread, in the order asked; reading its
+// samples before they are made waits for them (deferredClip).
 #include "engine/audio/AudioClip.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,14 +43,20 @@ public:
     using Recipe = std::function<AudioClip(const std::string& name)>;
 
     ClipGenerator();  // holds the built-in recipes
+    ~ClipGenerator();  // finishes the clip being made and stops its thread; later ones stay silent
+    ClipGenerator(const ClipGenerator&) = delete;
+    ClipGenerator& operator=(const ClipGenerator&) = delete;
 
     // The process-wide generator that content loading and every World's audio
     // system share (clips are pure functions of their names, so one cache serves).
     // Tests that add recipes make a generator of their own.
     static ClipGenerator& standard();
 
-    // The clip for "clip://name" or "name", generated once and cached.
+    // The clip for "clip://name" or "name", generated once (on the generator's
+    // thread) and cached.
     ClipRef clip(std::string_view nameOrPath);
+    // Waits until every clip asked for so far is made.
+    void finish();
     bool hasRecipe(std::string_view name) const;
     void addRecipe(std::string name, Recipe recipe);  // replaces a recipe of that name
     std::vector<std::string> recipeNames() const;
@@ -69,9 +81,18 @@ public:
     static std::uint64_t hashName(std::string_view name);
 
 private:
+    void work();
+
     std::map<std::string, Recipe, std::less<>> recipes_;
     mutable std::mutex mutex_;  // content may be loaded off the main thread
     std::unordered_map<std::string, ClipRef> cache_;
+    // Clips to make, oldest first, and the thread that makes them (started on the first).
+    std::deque<std::packaged_task<AudioClip()>> queue_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace nh

@@ -1,5 +1,11 @@
 #include "engine/content/SceneDocument.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace nh::content {
 
 namespace {
@@ -60,8 +66,50 @@ std::shared_ptr<const SceneDocument> layout(std::optional<Node> root, const Cont
 
 }  // namespace
 
+namespace {
+
+// Scene files read before, with their bytes: a file read again with the same bytes
+// (compared whole, at every read) gives the document made the first time, so a
+// scene loaded again skips the parse. Only documents without errors are kept.
+struct ReadDocument {
+    std::string bytes;
+    DocumentLimits limits;
+    std::shared_ptr<const SceneDocument> doc;
+};
+std::mutex readMutex;
+std::map<std::pair<std::string, std::string>, ReadDocument> readDocuments;
+
+bool sameLimits(const DocumentLimits& a, const DocumentLimits& b) {
+    return a.maxBytes == b.maxBytes && a.maxDepth == b.maxDepth && a.maxNodes == b.maxNodes;
+}
+
+}  // namespace
+
 std::shared_ptr<const SceneDocument> SceneDocument::read(const std::filesystem::path& file, const std::string& source,
                                                          ContentErrors& errors, const DocumentLimits& limits) {
+    std::string bytes;
+    std::error_code ec;
+    const bool readable = std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) <= limits.maxBytes;
+    if (std::ifstream in(file, std::ios::binary); readable && in) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.bad()) {
+            const std::pair<std::string, std::string> key{file.string(), source};
+            {
+                std::lock_guard lock(readMutex);
+                auto it = readDocuments.find(key);
+                if (it != readDocuments.end() && it->second.bytes == bytes && sameLimits(it->second.limits, limits))
+                    return it->second.doc;
+            }
+            const std::size_t before = errors.size();
+            auto doc = parse(bytes, source, errors, limits);
+            if (doc && errors.size() == before) {
+                std::lock_guard lock(readMutex);
+                readDocuments[key] = {std::move(bytes), limits, doc};
+            }
+            return doc;
+        }
+    }
+    // What cannot be read this way is left to the reader, which names the fault.
     ContentError err;
     auto root = DocumentReader::read(file, source, err, limits);
     return layout(std::move(root), err, source, errors);

@@ -20,7 +20,8 @@ struct SceneDocument {
     std::map<std::string, const Node*> templates;  // into `root`
 
     // Reads and checks the top-level layout (name, templates, objects). Errors
-    // are appended; nullptr when the file cannot be used at all.
+    // are appended; nullptr when the file cannot be used at all. A file read again
+    // with the same bytes gives the same document (the parse is skipped).
     static std::shared_ptr<const SceneDocument> read(const std::filesystem::path& file, const std::string& source,
                                                      ContentErrors& errors, const DocumentLimits& limits = {});
     static std::shared_ptr<const SceneDocument> parse(std::string_view text, const std::string& source,

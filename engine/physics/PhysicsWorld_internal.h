@@ -74,10 +74,19 @@ struct QueryFilter {
     }
 };
 
+// Bullet's contact and pair-algorithm pools start at 4,096 entries each (4.4 MB for
+// every world); a level keeps far fewer pairs, and Bullet allocates beyond a full pool.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     // Creation order; members are destroyed in reverse, the world first.
     PairFilter filter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -92,10 +92,12 @@ std::shared_ptr<const void> Registry::loadAsset(std::type_index type, const std:
         assetPaths_[asset.get()] = path;
         return asset;
     }
-    auto file = resolveContentPath(path, error);
-    if (!file) return nullptr;
+    // The cache first: only paths that passed the checks below are ever cached under
+    // their normal form, so a hit needs no resolving (which asks the file system).
     const std::string key = fs::path(path).lexically_normal().generic_string();
     if (auto it = assetCache_.find({type, key}); it != assetCache_.end()) return it->second;
+    auto file = resolveContentPath(path, error);
+    if (!file) return nullptr;
 
     std::shared_ptr<const void> asset;
     if (auto l = loaders_.find(type); l != loaders_.end()) {

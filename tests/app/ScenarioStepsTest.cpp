@@ -3,7 +3,9 @@
 #include "ScenarioTestTypes.h"
 
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/input/InputEvent.h"
 #include "engine/reflect/Registry.h"
+#include "engine/window/SessionRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,24 @@ steps:
               "\n");
 }
 
+TEST(ScenarioSteps, PathsReadMaterialValuesAndTheTriggersSetSinceThePreviousRead) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - call: {target: "Candle#Animator.SetTrigger", arg: Out}
+  - print: ["Candle#MeshRenderer.material.name", "Candle#Animator.triggers", "Candle#Animator.triggers"]
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - expect: {"Candle#Animator.triggers": [Flicker], "Candle#MeshRenderer.material.glow": 1}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(r.out,
+              R"({"print": {"Candle#MeshRenderer.material.name": "candle", "Candle#Animator.triggers": ["Flicker", "Out"], "Candle#Animator.triggers": []}, "frame": 0, "time": 0, "line": 6})"
+              "\n"
+              R"x({"expect": "Candle#MeshRenderer.material.glow", "expected": 1, "actual": null, "error": "material 'candle' has no value 'glow' (color, name or a float property)", "frame": 0, "time": 0, "line": 8})x"
+              "\n");
+}
+
 TEST(ScenarioSteps, TraceWritesEverySoundOfASource) {
     Result r = run(R"(
 scene: sound_room.yaml
@@ -136,6 +156,8 @@ steps:
   - set: {"Hum#AudioSource.volume": 0.125}
   - frames: 1
   - call: "Hum#AudioSource.Stop"
+  - call: "Menu#LoadScene.Quit"
+  - frames: 1
 )", true);
     EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.err;
     std::string sounds;
@@ -153,6 +175,51 @@ steps:
               "\n"
               R"({"sound": "stop", "source": "Hum", "frame": 2, "time": 0.03333333333333333, "realtime": 0.03333333333333333})"
               "\n");
+    EXPECT_NE(r.out.find(R"({"quit": true, "frame": 3, "time": 0.05, "realtime": 0.05})"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioSteps, PrivateStateIsReadableButNeitherSceneFilesNorSetChangeIt) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - expect: {"Keypad#KeyPadController.hasValidCode": false, "Fuses#FuseController.powerOn": false}
+  - call: {target: "Keypad#KeyPadController.SetCode", arg: 4711}
+  - expect: {"Keypad#KeyPadController.validCode": "4711", "Keypad#KeyPadController.hasValidCode": true}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    r = run("scene: sound_room.yaml\nsteps:\n  - set: {\"Fuses#FuseController.powerOn\": true}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:43: Fuses#FuseController.powerOn: field 'powerOn' is read-only\n");
+    r = run("scene: readonly_field.yaml\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_NE(r.err.find("readonly_field.yaml:5:"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioSteps, TheDigestIsTheSameForTheSameStateAndChangesWithIt) {
+    const char* scenario = R"(
+scene: sound_room.yaml
+steps:
+  - frames: 3
+  - print: "$digest"
+  - set: {"Player#Counter.count": 5}
+  - print: "$digest"
+  - set: {"Player#Counter.count": 1}
+  - print: "$digest"
+  - set: {"Radio.position": [0, 0, 0.0001]}
+  - print: "$digest"
+)";
+    auto digests = [](const std::string& out) {
+        std::vector<std::string> d;
+        for (std::size_t at = out.find("\"$digest\": \""); at != std::string::npos; at = out.find("\"$digest\": \"", at + 1))
+            d.push_back(out.substr(at + 12, 16));
+        return d;
+    };
+    const auto first = digests(run(scenario).out);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first, digests(run(scenario).out)) << "a second run reaches the same states";
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(first[0], first[2]) << "the same state again";
+    EXPECT_NE(first[2], first[3]) << "a tenth of a millimetre counts";
 }
 
 TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
@@ -177,6 +244,24 @@ TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
         EXPECT_EQ(r.status, ScenarioRunner::kError);
         EXPECT_EQ(r.err, std::string(c.error) + "\n");
     }
+}
+
+TEST(ScenarioSteps, EveryKindOfEventARecordedSessionWritesIsReadBackByTheEventsStep) {
+    using nh::InputEvent;
+    const InputEvent every[] = {
+        InputEvent::keyDown("e"), InputEvent::keyUp("e"), InputEvent::mouseMove({3, 4}), InputEvent::mouseDown(0, {3, 4}),
+        InputEvent::mouseUp(0, {3, 4}), InputEvent::touchBegin(1, {5, 6}), InputEvent::touchMove(1, {7, 8}),
+        InputEvent::touchEnd(1, {7, 8}), InputEvent::touchCancel(2), InputEvent::buttonDown("Jump"),
+        InputEvent::buttonUp("Jump"), InputEvent::text("7"), InputEvent::wheel(-1.f), InputEvent::mouseDelta({2, -3}),
+        InputEvent::padConnected("pad"), InputEvent::padDown("a"), InputEvent::padUp("a"),
+        InputEvent::padAxis("left x", 0.5f), InputEvent::padDisconnected(),
+    };
+    std::string steps = "  - events: [";
+    for (const InputEvent& e : every) steps += nh::SessionRecorder::eventText(e) + ", ";
+    steps += "]\n  - frames: 2\n";
+    Result r = run("scene: room.yaml\nsteps:\n" + steps);
+    EXPECT_EQ(r.status, 0) << r.err << "\n" << steps;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

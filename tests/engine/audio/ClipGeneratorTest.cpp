@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <stdexcept>
+#include <thread>
 
 namespace nh {
 namespace {
@@ -118,6 +122,61 @@ TEST(ClipGenerator, AddedRecipeReplacesACachedClip) {
     ClipRef after = gen.clip("clip://beep");
     EXPECT_NE(before, after);
     EXPECT_NEAR(after->length(), 2.0, 1e-4);
+}
+
+TEST(ClipGenerator, HandsOutAClipAtOnceAndMakesItsSamplesOnItsOwnThread) {
+    ClipGenerator gen;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id maker;
+    gen.addRecipe("slow", [&, released](const std::string& n) {
+        maker = std::this_thread::get_id();
+        released.wait();
+        return ClipGenerator::tone(n, 440.f, 0.5f);
+    });
+    gen.addRecipe("broken", [](const std::string&) -> AudioClip { throw std::runtime_error("no such sound"); });
+
+    ClipRef slow = gen.clip("clip://slow");
+    EXPECT_EQ(slow->name(), "slow") << "the name is there before the samples";
+    EXPECT_FALSE(slow->ready());
+    release.set_value();
+    EXPECT_NEAR(slow->length(), 0.5, 1e-4) << "a read waits for the samples";
+    EXPECT_TRUE(slow->ready());
+    EXPECT_NE(maker, std::this_thread::get_id());
+    EXPECT_EQ(slow->samples(), ClipGenerator::tone("slow", 440.f, 0.5f).samples());
+    EXPECT_EQ(gen.clip("slow"), slow) << "made once";
+
+    ClipRef broken = gen.clip("broken");
+    gen.finish();
+    EXPECT_TRUE(broken->empty()) << "a recipe that fails gives silence";
+    EXPECT_TRUE(broken->ready());
+    const AudioClip copy = *gen.clip("beep");
+    EXPECT_GT(copy.frames(), 0u) << "a copy takes the samples";
+}
+
+TEST(ClipGenerator, GoingAwayFinishesTheClipBeingMadeAndLeavesTheRestSilent) {
+    ClipRef slow, later;
+    std::thread releaser;
+    {
+        ClipGenerator gen;
+        std::promise<void> release, started;
+        gen.addRecipe("slow", [f = release.get_future().share(), &started](const std::string& n) {
+            started.set_value();
+            f.wait();
+            return ClipGenerator::tone(n, 440.f, 0.5f);
+        });
+        slow = gen.clip("slow");
+        later = gen.clip("beep");
+        started.get_future().wait();
+        // Released well after the generator has begun to go (it drops its queue first).
+        releaser = std::thread([r = std::move(release)]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            r.set_value();
+        });
+    }
+    releaser.join();
+    EXPECT_NEAR(slow->length(), 0.5, 1e-4);
+    EXPECT_TRUE(later->empty());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "engine/math/Euler.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using probe::Mood;
 using probe::Probe;
 
@@ -182,4 +186,38 @@ TEST_F(ContentTest, DataAssetsThatReferToThemselvesAreRefused) {
     EXPECT_EQ(registry.loadAsset(typeid(probe::Palette), "data/broken.yaml", err), nullptr);
     EXPECT_NE(err.find("data/broken.yaml:2:11: field 'colours[0]': expected a list of 4 numbers"), std::string::npos)
         << err;
+}
+
+TEST(RegistryAssets, AnAssetNamedAgainComesFromTheCacheWhileUnsafePathsAreStillRefused) {
+    namespace fs = std::filesystem;
+    struct Note {
+        std::string text;
+    };
+    char dir[] = "/tmp/nh-assets-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    fs::create_directories(fs::path(dir) / "notes");
+    std::ofstream(fs::path(dir) / "notes" / "a.txt") << "first";
+    nh::content::Registry registry;
+    registry.setContentRoot(dir);
+    int reads = 0;
+    registry.assetLoader<Note>([&](const fs::path& file, std::string&) {
+        ++reads;
+        std::ifstream in(file);
+        auto note = std::make_shared<Note>();
+        in >> note->text;
+        return note;
+    });
+
+    std::string err;
+    auto first = registry.loadAsset(typeid(Note), "notes/a.txt", err);
+    ASSERT_NE(first, nullptr) << err;
+    fs::remove_all(dir);  // the cache alone answers from now on
+    EXPECT_EQ(registry.loadAsset(typeid(Note), "notes/a.txt", err), first);
+    EXPECT_EQ(registry.loadAsset(typeid(Note), "notes/./x/../a.txt", err), first) << "the same file by another spelling";
+    EXPECT_EQ(reads, 1);
+    for (const char* unsafe : {"../notes/a.txt", "/notes/a.txt", "notes\\a.txt"}) {
+        err.clear();
+        EXPECT_EQ(registry.loadAsset(typeid(Note), unsafe, err), nullptr) << unsafe;
+        EXPECT_FALSE(err.empty()) << unsafe;
+    }
 }

@@ -1,10 +1,10 @@
 #include "app/Checker.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <ostream>
 

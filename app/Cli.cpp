@@ -5,17 +5,20 @@
 #include "app/autoplay/AutoplayCommand.h"
 #include "app/autoplay/LevelMap.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "engine/reflect/Registry.h"
-#include "engine/content/SceneList.h"
+#include "app/scenario/WorldDigest.h"
 #include "engine/app/Application.h"
+#include "engine/content/SceneList.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 #include "engine/store/Preferences.h"
+#include "engine/window/SessionRecorder.h"
 #include "engine/window/Window.h"
 #include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <ostream>
 
 #ifndef NH_VERSION
@@ -25,36 +28,6 @@
 namespace nh::app {
 
 namespace {
-
-// The game in a window on the real clock, with the user's preference store.
-int playInWindow(content::Registry& registry, const std::string& sceneName, const std::string& prefsFile, int frames,
-                 const std::string& screenshot, bool phone, std::ostream& err) {
-    game::ResetAllStatics();
-    World world;
-    world.makeCurrent();
-    if (prefsFile.empty())
-        world.system<Preferences>().use(PreferenceStore::openDefault());
-    else
-        world.system<Preferences>().openFile(prefsFile);
-    world.system<Application>().setVersion(NH_VERSION);
-    auto& loader = content::SceneLoader::of(world);
-    loader.setRegistry(registry);
-    if (!loader.loadScene(sceneName)) {
-        for (auto& e : loader.lastErrors()) err << e.toString() << "\n";
-        err << "nighthouse play: scene '" << sceneName << "' could not be loaded\n";
-        return 2;
-    }
-    WindowOptions options;
-    options.maxFrames = frames;
-    options.screenshotPath = screenshot;
-    options.fixedFrameRate = frames > 0;
-    if (phone) {
-        options.width = kPhoneWidth;
-        options.height = kPhoneHeight;
-        options.mouseAsFinger = true;
-    }
-    return runWindow(world, options);
-}
 
 // "1280x720" into its two numbers, each from 1 to 8192.
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -69,6 +42,63 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 }  // namespace
+
+// The game in a window on the real clock, with the user's preference store; when
+// recording, on the simulated clock with a fresh store, as a scenario run starts.
+int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostream& err) {
+    game::ResetAllStatics();
+    World world;
+    world.makeCurrent();
+    const bool recording = !opt.record.empty();
+    if (!opt.prefsFile.empty())
+        world.system<Preferences>().openFile(opt.prefsFile);
+    else if (!recording)
+        world.system<Preferences>().use(PreferenceStore::openDefault());
+    if (recording) world.random().setSeed(0);
+    world.system<Application>().setVersion(NH_VERSION);
+    auto& loader = content::SceneLoader::of(world);
+    loader.setRegistry(registry);
+    if (!loader.loadScene(opt.scene)) {
+        for (auto& e : loader.lastErrors()) err << e.toString() << "\n";
+        err << "nighthouse play: scene '" << opt.scene << "' could not be loaded\n";
+        return 2;
+    }
+    WindowOptions options;
+    options.maxFrames = opt.frames;
+    options.screenshotPath = opt.screenshot;
+    options.fixedFrameRate = opt.frames > 0;
+    options.decoupledClock = recording;
+    options.onFrame = opt.onFrame;
+    if (opt.phone) {
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
+        options.mouseAsFinger = true;
+    }
+    SessionRecorder* recorder = nullptr;
+    if (recording)
+        options.wrapInput = [&recorder](std::unique_ptr<InputBackend> inner) -> std::unique_ptr<InputBackend> {
+            auto r = std::make_unique<SessionRecorder>(std::move(inner));
+            recorder = r.get();
+            return r;
+        };
+    std::string session;
+    if (recording)
+        options.afterLastFrame = [&](World& w) {
+            session = "# A session recorded by nighthouse play --record: `nighthouse run` replays it headless.\n"
+                      "scene: " + opt.scene + "\nfps: " + std::to_string(w.simulatedFrameRate()) + "\nseed: 0\nsteps:\n" +
+                      (recorder ? recorder->steps(w.time().frameCount()) : std::string()) +
+                      "  - expect: {\"$digest\": \"" + WorldDigest::of(w, registry) + "\"}\n";
+        };
+    const int status = runWindow(world, options);
+    if (!recording || status != 0) return status;
+    std::ofstream file(opt.record);
+    file << session;
+    if (!file) {
+        err << "nighthouse play: the session could not be written to " << opt.record << "\n";
+        return 2;
+    }
+    return 0;
+}
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App cli{"Night House: a first-person horror escape game.", "nighthouse"};
@@ -87,6 +117,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     std::string screenshot;
     play->add_option("--frames", frames, "Stop after this many frames (0: play until the window closes)");
     play->add_option("--screenshot", screenshot, "With --frames: write the last frame to this PNG file");
+    std::string record;
+    play->add_option("--record", record, "Write the session as a scenario (YAML) that `run` replays to the same end");
     bool phone = false;
     play->add_flag("--phone", phone, "A phone-shaped window (19.5:9) where the mouse is one finger");
 
@@ -95,9 +127,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     bool trace = false;
     run->add_option("scenario", scenario, "The scenario file (YAML)")->required();
     run->add_flag("--trace", trace, "Also print every log line with its frame and times");
-    bool runWindow = false;
+    bool drawRun = false;
     std::string size = "1280x720";
-    run->add_flag("--window", runWindow, "Draw every frame: in a window when there is a display, else offscreen");
+    run->add_flag("--window", drawRun, "Draw every frame: in a window when there is a display, else offscreen");
     run->add_option("--size", size, "The screen size of the run and its screenshots, WIDTHxHEIGHT");
 
     auto* check = cli.add_subcommand("check", "Load scenes and their assets and report every error");
@@ -149,7 +181,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         options.trace = trace;
         options.prefsFile = prefs;
         options.resetStatics = [] { game::ResetAllStatics(); };
-        options.window = runWindow;
+        options.window = drawRun;
+        options.version = NH_VERSION;
         if (!parseSize(size, options.width, options.height)) {
             err << "nighthouse run: --size takes WIDTHxHEIGHT, each from 1 to 8192 (got '" << size << "')\n";
             return 2;
@@ -191,7 +224,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             err << "nighthouse play: scene '" << scene << "' is not in the build's scene list\n";
             return 2;
         }
-        return playInWindow(registry, scene.empty() ? list->first() : scene, prefs, frames, screenshot, phone, err);
+        PlayOptions options;
+        options.scene = scene.empty() ? list->first() : scene;
+        options.prefsFile = prefs;
+        options.frames = frames;
+        options.screenshot = screenshot;
+        options.phone = phone;
+        options.record = record;
+        return playInWindow(registry, options, err);
     }
     out << cli.help();
     return 0;

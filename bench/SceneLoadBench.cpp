@@ -1,10 +1,10 @@
 // Reading and building a scene file: a generated scene of rooms, each with a few
 // objects, components, references and action lists, and copies of a template.
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
 

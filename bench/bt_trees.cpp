@@ -4,6 +4,7 @@
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/TreeAsset.h"
 #include "engine/bt/TreeInstance.h"
+#include "engine/bt/scene/SceneTasks.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -53,6 +54,7 @@ void BM_LevelFrameWithClowns(benchmark::State& state) {
     nh::log::setConsoleOutput(false);
     nh::World world;
     world.createScene("Level");
+    nh::bt::registerSceneTasks();
     auto loaded = nh::bt::TreeAsset::parse(kHunter, "hunter");
     for (int i = 0; i < 50; ++i) {
         auto& wall = world.createObject("Wall");

@@ -3,11 +3,11 @@
 // and the heap allocations of a steady frame (counted by replacing the global
 // operator new in this file).
 #include "app/AllTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameTypes.h"
 
 #include "bench/AllocationCounter.h"

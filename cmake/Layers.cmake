@@ -22,6 +22,7 @@ set(NH_LAYERS
   engine/physics
   engine/nav
   engine/bt
+  engine/bt/scene
   engine/content
   engine/window
   engine

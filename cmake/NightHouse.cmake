@@ -1,6 +1,17 @@
 # Helpers shared by every module of the tree.
 
+option(NH_WERROR "Treat warnings as errors in the project's own targets (on in CI)" OFF)
+
 set(NH_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports -Wrestrict inside <string> in optimised builds: a known false
+  # positive of that version, not a fault of the code that includes it.
+  list(APPEND NH_WARNINGS -Wno-restrict)
+endif()
+if(NH_WERROR)
+  list(APPEND NH_WARNINGS -Werror)
+endif()
 
 include(Layers)
 

@@ -2,9 +2,10 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/bt/BehaviourTreeTypes.h"
-#include "engine/reflect/Registry.h"
+#include "engine/bt/scene/SceneTasks.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -17,6 +18,7 @@ void registerEngineTypes(Registry& registry) {
     ui::registerUiTypes(registry);
     registerNavTypes(registry);
     registerBehaviourTreeTypes(registry);
+    bt::registerSceneTasks();
     registry.installActionInvoker();
 }
 

@@ -2,12 +2,12 @@
 // the content limits, built into a scene, made live for a frame, then every
 // template of the file is instantiated. Nothing may crash, hang or leak; errors
 // are expected and ignored.
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <array>
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AudioManager_Fuse.h"
+#include "game/audio_fx/CaptionLine.h"
 #include "game/audio_fx/GameMaster.h"
 #include "game/core/GameController.h"
 #include "game/core/GameSettings.h"
@@ -45,6 +46,7 @@ void ResetAllStatics() {
     MouseLook::ResetStatics();
     GameSettings::ResetStatics();
     CanvasDialog::Running = 0;
+    CaptionLine::ResetStatics();
 }
 
 }  // namespace game

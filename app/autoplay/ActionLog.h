@@ -16,6 +16,7 @@ struct ActionLine {
     glm::vec3 at{0.f};   // where the player stood
     double time = 0.0;   // game time
     std::string detail;
+    std::vector<glm::vec2> path;  // a walk's corners on the floor plane (x, z)
 };
 
 class ActionLog {

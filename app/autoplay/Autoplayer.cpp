@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -91,7 +92,7 @@ private:
     bool missionShown() const;
     bool endScreenShown() const;
     bool danger() const { return options_.clown && dangerSeen_; }
-    void record(std::string what, std::string object = {}, std::string detail = {});
+    void record(std::string what, std::string object = {}, std::string detail = {}, std::vector<glm::vec2> path = {});
 
     SceneObject* player() const { return world_->findObjectWithTag("Player"); }
     glm::vec3 feet() const;
@@ -113,6 +114,8 @@ private:
     bool hideIn(const HidingSpot& spot);
 
     // ---- planning
+    bool powered() const;
+    void rebuildAroundOpenDoors();
     std::uint64_t signature() const;
     bool doorPassable(const DoorInfo& d) const;
     std::optional<std::vector<glm::vec3>> route(const glm::vec3& to, const DoorInfo** blockedBy = nullptr) const;
@@ -133,12 +136,14 @@ private:
     float reach_ = 2.f;
     float pixelsPerDegree_ = kPixelsPerDegree;
 
+    std::uint64_t openDoors_ = 0;
     int progress_ = 0;
     std::uint64_t lastSignature_ = 0;
     struct Memory {
         int uses = 0;
         int atProgress = -1;       // progress at the last use
         int unreachableAt = -1;    // progress when it was last found out of reach
+        bool poweredAtUse = false;
         std::string why;
     };
     std::map<const SceneObject*, Memory> memory_;
@@ -210,6 +215,7 @@ AutoplayResult Autoplayer::Game::run() {
             continue;
         }
         model_ = LevelModel::read(w);
+        rebuildAroundOpenDoors();
         if (const auto s = signature(); s != lastSignature_) {
             lastSignature_ = s;
             ++progress_;
@@ -232,7 +238,7 @@ AutoplayResult Autoplayer::Game::run() {
         const CodeDigit* digit = nullptr;
         float digitCost = 1e9f;
         for (auto& d : model_.digits) {
-            if (!d.painted() || knownDigits_.count({d.keypad, d.order}) || lookedAt_.count(d.display)) continue;
+            if (!d.painted() || knownDigits_.count({d.keypad, d.order}) || lookedAt_.count(d.display.get())) continue;
             if (auto at = nav_->nearest(d.position() + d.facing() * 1.6f, 1.2f))
                 if (auto p = route(*at); p && pathLength(*p) < digitCost) {
                     digitCost = pathLength(*p);
@@ -249,24 +255,29 @@ AutoplayResult Autoplayer::Game::run() {
             // Devices are tried again once something has changed (the power may be on);
             // most things are used once.
             if (m.unreachableAt == progress_) continue;
-            // The fuse box takes a fuse whenever one is held; a keypad is tried again after a change.
-            const bool again = t.kind == TargetKind::Device || t.kind == TargetKind::Keypad;
-            if (m.uses > 0 && t.kind != TargetKind::FuseBox && (!again || m.atProgress == progress_ || m.uses >= 3)) continue;
+            // The fuse box takes a fuse whenever one is held; a device is tried again once
+            // the power has come (the fuse box's lamps show it); a keypad after a change.
+            if (m.uses > 0 && t.kind == TargetKind::Device && (m.poweredAtUse || !powered())) continue;
+            if (m.uses > 0 && t.kind == TargetKind::Keypad && (m.atProgress == progress_ || m.uses >= 3)) continue;
+            if (m.uses > 0 && t.kind != TargetKind::FuseBox && t.kind != TargetKind::Device && t.kind != TargetKind::Keypad)
+                continue;
             if (t.needsItem >= 0 && held != t.needsItem) continue;
             if (t.kind == TargetKind::FuseBox && (!fuses || fuses->inventoryFuses == 0)) continue;
             if (t.kind == TargetKind::Keypad && !codeOf(t.object)) continue;
             if (t.kind == TargetKind::Device)
                 if (auto* e = t.object->getComponent<game::ElectricObject>(); e && e->isOn) continue;
+            bool reachable = false;
             for (const glm::vec3& at : standPoints(t.aimPoint, t.object)) {
                 auto p = route(at);
                 if (!p) continue;
+                reachable = true;
                 if (pathLength(*p) < bestCost) {
                     bestCost = pathLength(*p);
                     best = &t;
                 }
                 break;  // the nearest stand point that can be reached
             }
-            if (best != &t && m.unreachableAt != progress_) {
+            if (!reachable) {
                 m.unreachableAt = progress_;
                 m.why = "cannot reach " + t.object->path();
             }
@@ -329,9 +340,9 @@ bool Autoplayer::Game::step(int frames) {
     return !over_;
 }
 
-void Autoplayer::Game::record(std::string what, std::string object, std::string detail) {
+void Autoplayer::Game::record(std::string what, std::string object, std::string detail, std::vector<glm::vec2> path) {
     ActionLine l{std::move(what), std::move(object), player() ? feet() : glm::vec3(0.f),
-                 world_ ? world_->time().time() : 0.0, std::move(detail)};
+                 world_ ? world_->time().time() : 0.0, std::move(detail), std::move(path)};
     bot_.log_.add(std::move(l));
 }
 
@@ -386,7 +397,7 @@ void Autoplayer::Game::observe() {
     for (auto& d : model_.digits) {
         if (knownDigits_.count({d.keypad, d.order})) continue;
         const auto value = d.painted();
-        if (!value) continue;
+        if (!value) continue;  // also when the display is gone
         const glm::vec3 at = d.position();
         const glm::vec3 to = at - e;
         if (glm::length(to) > 7.f || glm::dot(d.facing(), -to) <= 0.f || glm::dot(glm::normalize(to), forward) < 0.5f) continue;
@@ -396,8 +407,9 @@ void Autoplayer::Game::observe() {
     }
     // The clown: seen ahead, or heard.
     bool seen = false;
-    for (SceneObject* c : model_.clowns) {
-        if (!c->activeInHierarchy()) continue;
+    for (auto& ref : model_.clowns) {
+        SceneObject* c = ref.get();
+        if (!c || !c->activeInHierarchy()) continue;
         const glm::vec3 at = c->transform().position();
         const float dist = glm::distance(at, e);
         bool sees = dist < kSightRange && (glm::dot(glm::normalize(at - e), forward) > 0.2f || dist < 3.f) &&
@@ -594,7 +606,9 @@ Walked Autoplayer::Game::walkTo(const glm::vec3& goal, bool interruptible, std::
                                     : fmt::format("cannot reach ({:.2f}, {:.2f})", goal.x, goal.z);
             return Walked::Blocked;
         }
-        record("walk", "", fmt::format("to ({:.2f}, {:.2f}), {:.1f} m", goal.x, goal.z, pathLength(*path)));
+        std::vector<glm::vec2> corners;
+        for (auto& c : *path) corners.push_back({c.x, c.z});
+        record("walk", "", fmt::format("to ({:.2f}, {:.2f}), {:.1f} m", goal.x, goal.z, pathLength(*path)), std::move(corners));
         const DoorInfo* door = nullptr;
         const Walked r = walkPath(*path, interruptible, &door);
         if (r == Walked::DoorAhead) {
@@ -665,6 +679,7 @@ bool Autoplayer::Game::useTarget(const UseTarget& t, std::string* why) {
         hands_->tap(ui->interactButton->object());
         ++m.uses;
         m.atProgress = progress_;
+        m.poweredAtUse = powered();
         step(4);
         if (t.kind == TargetKind::Keypad) typeCode(*t.object);
         return true;
@@ -706,7 +721,7 @@ bool Autoplayer::Game::typeCode(SceneObject& keypad) {
 }
 
 bool Autoplayer::Game::lookAtDigit(const CodeDigit& d) {
-    lookedAt_.insert(d.display);
+    lookedAt_.insert(d.display.get());
     auto at = nav_->nearest(d.position() + d.facing() * 1.6f, 1.2f);
     if (!at) return false;
     if (walkTo(*at, true, nullptr) != Walked::Arrived) return false;
@@ -785,6 +800,31 @@ bool Autoplayer::Game::hideIn(const HidingSpot& spot) {
 }
 
 // ---------------------------------------------------------------- planning
+
+bool Autoplayer::Game::powered() const {
+    for (auto* box : world_->findAll<game::FuseController>())
+        if (box->powered()) return true;
+    return false;
+}
+
+void Autoplayer::Game::rebuildAroundOpenDoors() {
+    // Open doors stand in the rooms; closed ones are left out (the bot opens them).
+    std::uint64_t key = 1;
+    std::vector<NavObstacle> panels;
+    for (auto& d : model_.doors) {
+        if (d.door->busy()) return;  // wait until every door stands still
+        key = key * 31 + (d.door->isOpen ? 2 : 1);
+        if (!d.door->isOpen) continue;
+        if (auto* box = d.object->getComponent<BoxCollider>(); box && box->enabled()) {
+            const Transform& t = d.object->transform();
+            panels.push_back({t.position() + t.rotation() * (box->center * t.lossyScale()),
+                              box->size * t.lossyScale() * 0.5f, t.rotation()});
+        }
+    }
+    if (key == openDoors_) return;
+    openDoors_ = key;
+    nav_->rebuild(panels);
+}
 
 std::uint64_t Autoplayer::Game::signature() const {
     std::uint64_t s = 1469598103934665603ull;
@@ -872,7 +912,7 @@ std::string Autoplayer::Game::whyStuck() const {
     for (auto& d : model_.digits)
         if (!knownDigits_.count({d.keypad, d.order}))
             return "cannot find the code digit " + std::to_string(d.order + 1) + " for " +
-                   (d.keypad ? d.keypad->path() : std::string("a keypad")) + " (shown on " + d.display->object().path() + ")";
+                   (d.keypad ? d.keypad->path() : std::string("a keypad")) + " (shown on " + (d.display ? d.display->object().path() : std::string("a display now gone")) + ")";
     if (model_.exit) {
         const DoorInfo* blocked = nullptr;
         auto goal = nav_->nearest(*model_.exit, 1.5f);

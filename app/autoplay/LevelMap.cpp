@@ -85,18 +85,30 @@ bool drawLevelMap(const content::Registry& registry, const std::string& scene, c
         for (auto& p : b.corners) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
         boxes.push_back(b);
     }
-    // Frame the house: the walkable floor under a roof, or everything when there is none.
+    // Frame the level to where the player can walk (and the way out), found on a grid.
     PlayerNavigator nav(world);
     const bool navReady = nav.build(LayerMask::of({0}));
+    const float cell = 0.1f;
+    const glm::vec2 gridLo = lo;
+    const int nx = int((hi.x - lo.x) / cell) + 1, nz = int((hi.y - lo.y) / cell) + 1;
+    std::vector<char> on(std::size_t(nx) * nz, 0);
     glm::vec2 wlo(1e9f), whi(-1e9f);
-    for (auto& b : boxes)
-        if (b.top - b.bottom > 1.5f)
-            for (auto& p : b.corners) wlo = glm::min(wlo, glm::vec2(p.x, p.z)), whi = glm::max(whi, glm::vec2(p.x, p.z));
-    if (wlo.x < whi.x) lo = wlo - glm::vec2(1.5f, 3.5f), hi = whi + glm::vec2(1.5f, 1.5f);
+    if (navReady) {
+        const float y = model.playerStart ? model.playerStart->y - 0.9f : 0.f;
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nz; ++j) {
+                const glm::vec3 p(gridLo.x + (i + 0.5f) * cell, y, gridLo.y + (j + 0.5f) * cell);
+                auto at = nav.nearest(p, cell * 0.7f);
+                const bool walk = at && glm::distance(glm::vec2(at->x, at->z), glm::vec2(p.x, p.z)) < cell * 0.5f;
+                on[std::size_t(j) * nx + i] = walk;
+                if (walk) wlo = glm::min(wlo, glm::vec2(p.x, p.z)), whi = glm::max(whi, glm::vec2(p.x, p.z));
+            }
+    }
+    if (wlo.x < whi.x) lo = wlo - glm::vec2(1.f), hi = whi + glm::vec2(1.f);
     if (model.exit) lo = glm::min(lo, glm::vec2(model.exit->x, model.exit->z) - 1.f), hi = glm::max(hi, glm::vec2(model.exit->x, model.exit->z) + 1.f);
 
     MapImage img(width, height, kBackground);
-    const int legendHeight = 70;
+    const int legendHeight = 80;
     const float scale = std::min((width - 40) / (hi.x - lo.x), (height - 40 - legendHeight) / (hi.y - lo.y));
     const glm::vec2 offset((width - (hi.x - lo.x) * scale) * 0.5f, 20.f + legendHeight);
     // North (+z) up, east (+x) right.
@@ -115,33 +127,21 @@ bool drawLevelMap(const content::Registry& registry, const std::string& scene, c
     std::sort(standing.begin(), standing.end(), [](auto* a, auto* b) { return a->top < b->top; });
     for (auto* b : standing) img.fillPolygon(poly(*b), b->top - b->bottom > 1.9f && b->bottom < 0.5f ? kSolid : kFurniture);
 
-    // The player's walkable area: the cells of a fine grid that lie on its mesh, outlined.
-    if (navReady) {
-        const float cell = 0.1f;
-        const int nx = int((hi.x - lo.x) / cell) + 1, nz = int((hi.y - lo.y) / cell) + 1;
-        std::vector<char> on(std::size_t(nx) * nz, 0);
-        const float y = model.playerStart ? model.playerStart->y - 0.9f : 0.f;
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < nz; ++j) {
-                const glm::vec3 p(lo.x + (i + 0.5f) * cell, y, lo.y + (j + 0.5f) * cell);
-                auto at = nav.nearest(p, cell * 0.7f);
-                on[std::size_t(j) * nx + i] = at && glm::distance(glm::vec2(at->x, at->z), glm::vec2(p.x, p.z)) < cell * 0.5f;
-            }
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < nz; ++j) {
-                if (!on[std::size_t(j) * nx + i]) continue;
-                const glm::vec3 c(lo.x + (i + 0.5f) * cell, 0, lo.y + (j + 0.5f) * cell);
-                img.fillPolygon({px(c + glm::vec3(-cell / 2, 0, -cell / 2)), px(c + glm::vec3(cell / 2, 0, -cell / 2)),
-                                 px(c + glm::vec3(cell / 2, 0, cell / 2)), px(c + glm::vec3(-cell / 2, 0, cell / 2))},
-                                Rgba(kWalkable.r, kWalkable.g, kWalkable.b, 40));
-                auto edge = [&](int a, int b) { return a < 0 || b < 0 || a >= nx || b >= nz || !on[std::size_t(b) * nx + a]; };
-                const float h = cell / 2;
-                if (edge(i - 1, j)) img.line(px(c + glm::vec3(-h, 0, -h)), px(c + glm::vec3(-h, 0, h)), 2.f, kWalkable);
-                if (edge(i + 1, j)) img.line(px(c + glm::vec3(h, 0, -h)), px(c + glm::vec3(h, 0, h)), 2.f, kWalkable);
-                if (edge(i, j - 1)) img.line(px(c + glm::vec3(-h, 0, -h)), px(c + glm::vec3(h, 0, -h)), 2.f, kWalkable);
-                if (edge(i, j + 1)) img.line(px(c + glm::vec3(-h, 0, h)), px(c + glm::vec3(h, 0, h)), 2.f, kWalkable);
-            }
-    }
+    // The player's walkable area, outlined.
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            if (!on[std::size_t(j) * nx + i]) continue;
+            const glm::vec3 c(gridLo.x + (i + 0.5f) * cell, 0, gridLo.y + (j + 0.5f) * cell);
+            const float h = cell / 2;
+            img.fillPolygon({px(c + glm::vec3(-h, 0, -h)), px(c + glm::vec3(h, 0, -h)), px(c + glm::vec3(h, 0, h)),
+                             px(c + glm::vec3(-h, 0, h))},
+                            Rgba(kWalkable.r, kWalkable.g, kWalkable.b, 40));
+            auto edge = [&](int a, int b) { return a < 0 || b < 0 || a >= nx || b >= nz || !on[std::size_t(b) * nx + a]; };
+            if (edge(i - 1, j)) img.line(px(c + glm::vec3(-h, 0, -h)), px(c + glm::vec3(-h, 0, h)), 2.f, kWalkable);
+            if (edge(i + 1, j)) img.line(px(c + glm::vec3(h, 0, -h)), px(c + glm::vec3(h, 0, h)), 2.f, kWalkable);
+            if (edge(i, j - 1)) img.line(px(c + glm::vec3(-h, 0, -h)), px(c + glm::vec3(h, 0, -h)), 2.f, kWalkable);
+            if (edge(i, j + 1)) img.line(px(c + glm::vec3(-h, 0, h)), px(c + glm::vec3(h, 0, h)), 2.f, kWalkable);
+        }
 
     // Labels are placed after the shapes, so that they stay readable.
     struct Label {
@@ -193,12 +193,17 @@ bool drawLevelMap(const content::Registry& registry, const std::string& scene, c
 
     // The route: the player's positions in order, the actions numbered.
     if (!route.empty()) {
+        // Along each walk's corners; between walks straight (a few steps at most).
         glm::vec2 prev = px(route.front().at);
         int n = 0;
         for (auto& l : route) {
-            const glm::vec2 p = px(l.at);
-            img.line(prev, p, 3.f, kRoute);
-            prev = p;
+            img.line(prev, px(l.at), 3.f, kRoute);
+            prev = px(l.at);
+            for (auto& c : l.path) {
+                const glm::vec2 p = px(glm::vec3(c.x, 0.f, c.y));
+                img.line(prev, p, 3.f, kRoute);
+                prev = p;
+            }
         }
         for (auto& l : route) {
             if (l.what == "walk" || l.what == "start") continue;
@@ -213,10 +218,11 @@ bool drawLevelMap(const content::Registry& registry, const std::string& scene, c
 
     // The legend.
     img.text({20, 12}, scene + ": the level from above (north up)", 20, kText);
-    float x = 20;
+    float x = 20, y = 44;
     auto key = [&](Rgba c, const std::string& s) {
-        img.fillPolygon({{x, 48}, {x + 14, 48}, {x + 14, 62}, {x, 62}}, c);
-        x += 18 + img.text({x + 18, 46}, s, 13, kText) + 22;
+        if (x > width - 260) x = 20, y += 22;
+        img.fillPolygon({{x, y + 2}, {x + 14, y + 2}, {x + 14, y + 16}, {x, y + 16}}, c);
+        x += 18 + img.text({x + 18, y}, s, 13, kText) + 22;
     };
     key(kSolid, "wall");
     key(kFurniture, "furniture");

@@ -29,7 +29,7 @@ glm::vec3 colliderCentre(const SceneObject& o) {
 }
 
 std::optional<int> CodeDigit::painted() const {
-    if (!display || !display->object().activeInHierarchy()) return std::nullopt;
+    if (!display || !display->object().activeInHierarchy()) return std::nullopt;  // gone or not shown
     for (std::size_t i = 0; i < display->numberMeshs.size(); ++i)
         if (SceneObject* d = display->numberMeshs[i].get(); d && d->activeInHierarchy()) return int(i);
     return std::nullopt;
@@ -84,7 +84,7 @@ LevelModel LevelModel::read(World& world) {
         }
         if (auto* pad = o.getComponent<game::KeyPadController>()) pads.push_back(pad);
         if (o.getComponent<game::HidingObject>()) m.hidingSpots.push_back({&o, colliderCentre(o)});
-        if (o.getComponent<game::ClownJollock>()) m.clowns.push_back(&o);
+        if (o.getComponent<game::ClownJollock>()) m.clowns.push_back(Ref<SceneObject>(o));
         if (auto* spawner = o.getComponent<game::SpawnClown>())
             for (auto& slot : spawner->positionSpawns)
                 if (SceneObject* s = slot.get()) m.clownSlots.push_back(s->transform().position());
@@ -93,7 +93,7 @@ LevelModel LevelModel::read(World& world) {
         if (auto* code = o.getComponent<game::RandomCode>()) {
             SceneObject* keypad = code->padController ? &code->padController->object() : nullptr;
             for (std::size_t i = 0; i < code->codeNumbers.size(); ++i)
-                if (auto* n = code->codeNumbers[i].get()) m.digits.push_back({n, keypad, int(i)});
+                if (auto* n = code->codeNumbers[i].get()) m.digits.push_back({Ref<game::CodeNumber>(n), keypad, int(i)});
         }
         if (!o.activeInHierarchy() || !o.getComponent<game::IInteractable>()) return true;
         UseTarget t;

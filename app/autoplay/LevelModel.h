@@ -4,6 +4,8 @@
 // and what opens each (an item ID or a keypad), the fuse box, the code digits and
 // the order the keypad wants them in, the hiding places, the clowns and the way out.
 // Nothing here is written for one level; rebuilt whenever the bot plans.
+#include "engine/core/Ref.h"
+
 #include <glm/glm.hpp>
 
 #include <optional>
@@ -42,7 +44,7 @@ struct DoorInfo {
 };
 
 struct CodeDigit {
-    game::CodeNumber* display = nullptr;
+    Ref<game::CodeNumber> display;  // empty once it is gone
     SceneObject* keypad = nullptr;  // the keypad this digit belongs to
     int order = 0;                  // place in that keypad's code, 0 first
     // The digit painted now, or nothing while it is not shown.
@@ -61,7 +63,7 @@ struct LevelModel {
     std::vector<DoorInfo> doors;
     std::vector<CodeDigit> digits;
     std::vector<HidingSpot> hidingSpots;
-    std::vector<SceneObject*> clowns;        // active or not
+    std::vector<Ref<SceneObject>> clowns;    // active or not; empty once gone
     std::vector<glm::vec3> clownSlots;       // where clowns come in
     std::optional<glm::vec3> exit;           // the trigger that ends the level
     std::optional<glm::vec3> playerStart;

@@ -12,20 +12,28 @@ bool PlayerNavigator::build(LayerMask walls) {
     auto* capsule = player->getComponent<CharacterController>();
     if (!capsule) return false;
     const float scale = player->transform().lossyScale().y;
-    mesh_.settings.agentRadius = capsule->radius * scale;
-    mesh_.settings.agentHeight = capsule->height * scale;
-    mesh_.settings.agentMaxClimb = capsule->stepOffset * scale;
-    mesh_.settings.agentMaxSlope = capsule->slopeLimit;
+    NavBuildSettings& s = walls_.settings;
+    s.agentRadius = capsule->radius * scale;
+    s.agentHeight = capsule->height * scale;
+    s.agentMaxClimb = capsule->stepOffset * scale;
+    s.agentMaxSlope = capsule->slopeLimit;
     // Finer cells than the clown's mesh: a doorway only a little wider than the
     // capsule must still show as passable.
-    mesh_.settings.cellSize = 0.05f;
-    mesh_.settings.cellHeight = 0.05f;
-    mesh_.layers = walls;
-    return mesh_.Build();
+    s.cellSize = 0.075f;
+    s.cellHeight = 0.05f;
+    walls_.layers = walls;
+    if (!walls_.Build()) return false;
+    return rebuild({});
+}
+
+bool PlayerNavigator::rebuild(const std::vector<NavObstacle>& extra) {
+    NavGeometry g = walls_.geometry();
+    for (auto& o : extra) g.addBox(o.centre, o.halfExtents, o.rotation);
+    return mesh_.build(g.vertices(), g.indices(), walls_.settings);
 }
 
 std::optional<std::vector<glm::vec3>> PlayerNavigator::path(const glm::vec3& from, const glm::vec3& to) const {
-    const NavPath p = mesh_.CalculatePath(from, to);
+    const NavPath p = mesh_.findPath(from, to);
     if (p.status != NavPathStatus::Complete || p.corners.empty()) return std::nullopt;
     // A complete path ends where `to` was snapped: too far from it means another floor or room.
     if (glm::distance(glm::vec2(p.corners.back().x, p.corners.back().z), glm::vec2(to.x, to.z)) > 0.35f)
@@ -34,13 +42,14 @@ std::optional<std::vector<glm::vec3>> PlayerNavigator::path(const glm::vec3& fro
 }
 
 std::optional<glm::vec3> PlayerNavigator::nearest(const glm::vec3& p, float reach) const {
-    auto found = mesh_.SamplePosition(p, reach);
-    if (!found) return std::nullopt;
+    const float d = std::max(reach, 0.01f);
+    auto found = mesh_.nearest(p, {d, 2.f * d, d});
+    if (!found || glm::distance(found->position, p) > 2.f * d) return std::nullopt;
     return found->position;
 }
 
 std::optional<glm::vec3> PlayerNavigator::floorNear(const glm::vec3& p, float reach, float drop) const {
-    auto found = mesh_.data().nearest(p, {reach, drop, reach});
+    auto found = mesh_.nearest(p, {reach, drop, reach});
     if (!found) return std::nullopt;
     return found->position;
 }

@@ -136,6 +136,65 @@ int runTouch(ScenarioRun& run, const Step& s) {
     return -1;
 }
 
+// Raw input events, as a recorded session writes them (SessionRecorder.h).
+const std::pair<const char*, InputEvent::Kind> kEventKinds[] = {
+    {"KeyDown", InputEvent::Kind::KeyDown},       {"KeyUp", InputEvent::Kind::KeyUp},
+    {"MouseMove", InputEvent::Kind::MouseMove},   {"MouseButtonDown", InputEvent::Kind::MouseButtonDown},
+    {"MouseButtonUp", InputEvent::Kind::MouseButtonUp}, {"TouchBegin", InputEvent::Kind::TouchBegin},
+    {"TouchMove", InputEvent::Kind::TouchMove},   {"TouchEnd", InputEvent::Kind::TouchEnd},
+    {"TouchCancel", InputEvent::Kind::TouchCancel}, {"ButtonDown", InputEvent::Kind::ButtonDown},
+    {"ButtonUp", InputEvent::Kind::ButtonUp},     {"Text", InputEvent::Kind::Text},
+};
+
+std::optional<InputEvent> eventOf(const Node& n, std::string& why) {
+    if (!n.isMap() || !n.get("kind") || !n.get("kind")->isScalar()) {
+        why = "an event is {kind: KeyDown, key: e} (also button, finger, at)";
+        return std::nullopt;
+    }
+    InputEvent e;
+    const std::string& kind = n.get("kind")->scalar;
+    auto k = std::find_if(std::begin(kEventKinds), std::end(kEventKinds), [&](auto& p) { return kind == p.first; });
+    if (k == std::end(kEventKinds)) {
+        why = "unknown event kind '" + kind + "'";
+        return std::nullopt;
+    }
+    e.kind = k->second;
+    for (auto& [key, x] : n.map) {
+        const Value v = content::valueFromNode(x);
+        if (key == "kind") continue;
+        if (key == "key" && x.isScalar()) {
+            e.key = x.scalar;
+        } else if ((key == "button" || key == "finger") && std::holds_alternative<std::int64_t>(v.data) &&
+                   v.asInt() >= 0 && v.asInt() <= 1000) {
+            (key == "button" ? e.button : e.finger) = static_cast<int>(v.asInt());
+        } else if (key == "at" && shape::isPair(x)) {
+            e.position = shape::pair(x);
+        } else {
+            why = "event field '" + key + "' is not one of key (a text), button, finger (0 to 1000), at ([x, y])";
+            return std::nullopt;
+        }
+    }
+    if ((e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) && !Input::isKeyName(e.key)) {
+        why = "unknown key '" + e.key + "'";
+        return std::nullopt;
+    }
+    return e;
+}
+
+Problem checkEvents(const Node& v, std::string_view name) {
+    if (!v.isList()) return "'events' takes a list of events";
+    std::string why;
+    for (const Node& n : v.items)
+        if (!eventOf(n, why)) return why;
+    return std::nullopt;
+}
+
+int runEvents(ScenarioRun& run, const Step& s) {
+    std::string why;
+    for (const Node& n : s.value->items) run.input().push(*eventOf(n, why));
+    return -1;
+}
+
 Problem checkName(const Node& v, std::string_view name) {
     if (!v.isScalar() || v.scalar.empty()) return "'" + std::string(name) + "' takes a name";
     return std::nullopt;
@@ -187,6 +246,7 @@ void addInputSteps(StepTable& t) {
     t.push_back({"stick", checkPair, runStick});
     t.push_back({"drag", checkPair, runDrag});
     t.push_back({"touch", checkTouch, runTouch});
+    t.push_back({"events", checkEvents, runEvents});
     t.push_back({"tap", checkName, runTap});
     t.push_back({"face", checkName, runFace});
     t.push_back({"teleport", checkName, runTeleport});

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioPaths.h"
 
+#include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ValuePath.h"
 #include "engine/core/World.h"
@@ -93,6 +94,7 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
         return preference(world, path.substr(6), why);
     }
     if (path == "$scenes") return scenes(world);
+    if (path == "$digest") return Value(WorldDigest::of(world, registry));
     bool mine = false;
     auto v = component(world, registry, path, why, mine);
     if (mine) return v;

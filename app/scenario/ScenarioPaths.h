@@ -3,6 +3,7 @@
 //
 //   prefs:KEY                        a stored preference (null when the key is not stored)
 //   $scenes                          the loaded scenes' names, in load order
+//   $digest                          a hash of the world's state (WorldDigest.h)
 //   Path#Type[1].field               the second component of a type on the object (from 0)
 //   Path#AudioSource.isPlaying       whether anything sounds on the source
 //   Path#AudioSource.time            seconds into the clip that Play started

@@ -5,6 +5,7 @@
 
 #include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/StepTable.h"
+#include "engine/app/Application.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/ValuePath.h"
 #include "engine/content/ValueText.h"
@@ -140,6 +141,7 @@ int ScenarioRun::run(const Node& root, const std::filesystem::path& baseDir) {
                 store.setString(k, v.scalar);
         }
     w.system<Input>().scripted();
+    if (!options_.version.empty()) w.system<Application>().setVersion(options_.version);
     w.system<Screen>().setSize(options_.width, options_.height);
     if (options_.window) {
         std::string why;

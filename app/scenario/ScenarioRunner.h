@@ -31,6 +31,8 @@ struct RunOptions {
     bool window = false;
     // The screen size of the run and of its screenshots.
     int width = 1280, height = 720;
+    // The version the game shows (empty: the engine's default), as in a window.
+    std::string version;
 };
 
 class ScenarioRunner {

@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioTrace.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/Log.h"
@@ -32,10 +33,18 @@ ScenarioTrace::ScenarioTrace(World& world, std::ostream& out, bool trace) : worl
         const char* level = line.level == LogLevel::Info ? "info" : line.level == LogLevel::Warning ? "warning" : "error";
         out_ << "{\"log\": " << content::jsonQuote(line.text) << ", \"level\": \"" << level << "\", " << when() << "}\n";
     });
-    if (trace_) soundObserver_ = world_.system<AudioSystem>().addObserver([this](const SoundEvent& e) { sound(e); });
+    if (!trace_) return;
+    soundObserver_ = world_.system<AudioSystem>().addObserver([this](const SoundEvent& e) { sound(e); });
+    // A quit request is seen at the end of the frame that made it.
+    quitHook_ = world_.addEndOfFrameHook([this] {
+        const int requests = world_.system<Application>().quitRequests();
+        if (requests > quitRequests_) out_ << "{\"quit\": true, " << when() << "}\n";
+        quitRequests_ = requests;
+    });
 }
 
 ScenarioTrace::~ScenarioTrace() {
+    if (quitHook_ >= 0) world_.removeEndOfFrameHook(quitHook_);
     if (soundObserver_ >= 0)
         if (auto* audio = world_.findSystem<AudioSystem>()) audio->removeObserver(soundObserver_);
     if (logListener_ >= 0) log::removeListener(logListener_);

@@ -1,7 +1,7 @@
 #pragma once
 // The run's trace: every log line (kept for log expectations, written with
 // --trace) and, with --trace, every sound a source makes (engine/audio's
-// observer), each as one JSON line with its frame and times.
+// observer) and every quit request, each as one JSON line with its frame and times.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,6 +32,8 @@ private:
     bool trace_;
     int logListener_ = -1;
     int soundObserver_ = -1;
+    int quitHook_ = -1;
+    int quitRequests_ = 0;
     std::vector<std::string> logSinceExpect_;
 };
 

@@ -27,7 +27,7 @@ const StepTable& stepTable();
 const StepKind* findStep(std::string_view name);
 
 void addWorldSteps(StepTable& table);  // wait, frames, call, set, print, screenshot
-void addInputSteps(StepTable& table);  // key, key_hold, key_release, stick, drag, touch, tap, face, teleport
+void addInputSteps(StepTable& table);  // key, key_hold, key_release, stick, drag, touch, events, tap, face, teleport
 void addExpectSteps(StepTable& table);  // expect, expect_near, expect_log, expect_no_log, expect_absent
 
 // Shape helpers shared by the checks.

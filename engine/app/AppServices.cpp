@@ -19,21 +19,7 @@ extern char** environ;
 namespace nh {
 namespace {
 
-// Refused addresses are logged with control bytes escaped and a length limit, so a
-// crafted address cannot forge log lines.
-std::string printable(std::string_view s) {
-    std::string out;
-    const size_t limit = 200;
-    for (size_t i = 0; i < s.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
-            out += fmt::format("\\x{:02x}", c);
-        else
-            out += static_cast<char>(c);
-    }
-    if (s.size() > limit) out += "...";
-    return out;
-}
+constexpr std::size_t kShownUrlLength = 200;  // of a refused address, in its log line
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -52,7 +38,7 @@ bool spawnXdgOpen(const std::string& url) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log::warn("Could not open \"{}\": xdg-open could not be started ({})", printable(url), std::strerror(rc));
+        log::warn("Could not open \"{}\": xdg-open could not be started ({})", log::printable(url, kShownUrlLength), std::strerror(rc));
         return false;
     }
     // The opener returns soon, but waiting for it here could hold up a frame; a
@@ -94,11 +80,11 @@ bool AppServices::isOpenableUrl(std::string_view url) {
 
 bool AppServices::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) {
-        log::warn("Refused to open \"{}\": only http and https addresses are opened", printable(url));
+        log::warn("Refused to open \"{}\": only http and https addresses are opened", log::printable(url, kShownUrlLength));
         return false;
     }
     if (!opener_) {
-        log::warn("Could not open \"{}\": no opener is set", printable(url));
+        log::warn("Could not open \"{}\": no opener is set", log::printable(url, kShownUrlLength));
         return false;
     }
     return opener_(std::string(url));

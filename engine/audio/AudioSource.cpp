@@ -45,12 +45,16 @@ void AudioSource::sync(AudioMixer& mixer) {
 void AudioSource::Play() {
     if (!clip || !ready()) return;
     world().system<AudioSystem>().mixer().play(id_, clip);
+    ++playCount_;
+    lastPlayed_ = clip;
     report(SoundEvent::Kind::Play, clip.get(), 1.f);
 }
 
 void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
     if (!oneShot || !ready()) return;
     world().system<AudioSystem>().mixer().playOneShot(id_, oneShot, volumeScale);
+    ++playCount_;
+    lastPlayed_ = oneShot;
     report(SoundEvent::Kind::OneShot, oneShot.get(), volumeScale);
 }
 

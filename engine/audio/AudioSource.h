@@ -35,6 +35,9 @@ public:
     void Stop();
     // Anything sounding on the source, Play or one-shot.
     bool isPlaying() const;
+    // Sounds started so far (Play and one-shots), and the clip of the latest.
+    int playCount() const { return playCount_; }
+    const ClipRef& lastPlayed() const { return lastPlayed_; }
     // Seconds into the clip that Play started; 0 when it is not playing.
     double time() const;
     void setTime(double seconds);
@@ -53,6 +56,8 @@ private:
     SourceSettings settings() const;
 
     SourceId id_ = 0;
+    int playCount_ = 0;
+    ClipRef lastPlayed_;
 };
 
 }  // namespace nh

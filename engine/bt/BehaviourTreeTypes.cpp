@@ -13,8 +13,8 @@
 
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/TreeAsset.h"
-#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,9 @@
 #pragma once
 // Task type names, as tree assets write them, mapped to factories. The engine's
-// own tasks are in every registry made by withBuiltins() and in global(); the game
-// adds its conditions and actions to global() by name (see TaskRegistrar).
+// general-purpose tasks are in every registry made by withBuiltins() and in
+// global(); the tasks that act in the scene (engine/bt/scene) join global() with
+// the engine's type registration, and the game adds its conditions and actions to
+// global() by name from its own.
 #include "engine/bt/Composite.h"
 #include "engine/bt/Decorator.h"
 #include "engine/bt/Task.h"
@@ -48,13 +50,6 @@ public:
 
 private:
     std::map<std::string, Entry, std::less<>> entries_;
-};
-
-// Registers T in the global registry at static initialisation:
-//   static nh::bt::TaskRegistrar<CheckStateTarget> reg("CheckStateTarget");
-template <typename T>
-struct TaskRegistrar {
-    explicit TaskRegistrar(const char* name) { TaskRegistry::global().add<T>(name); }
 };
 
 // Adds the engine's general-purpose tasks (composites, decorators, leaves).

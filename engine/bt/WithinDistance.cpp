@@ -1,9 +1,9 @@
 #include "engine/bt/WithinDistance.h"
 
 #include "engine/bt/Params.h"
-#include "engine/bt/Steering.h"
 #include "engine/bt/Validation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vectors.h"
 
 #include <glm/glm.hpp>
 
@@ -28,7 +28,7 @@ bool WithinDistance::check() {
         there = t->transform().position();
     }
     const glm::vec3 here = self->transform().position();
-    const float d = horizontal.get() ? groundDistance(here, there) : glm::length(there - here);
+    const float d = horizontal.get() ? math::groundDistance(here, there) : glm::length(there - here);
     return d <= distance.get();
 }
 

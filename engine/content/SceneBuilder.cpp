@@ -3,10 +3,11 @@
 // every object of the scene (or of the copy) exists.
 #include "engine/content/SceneBuilder.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
+#include "engine/reflect/Codecs.h"
+#include "engine/reflect/Registry.h"
 
 #include <algorithm>
 

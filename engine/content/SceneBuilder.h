@@ -2,9 +2,9 @@
 // Builds scene objects from a scene document: objects, transforms, components and
 // their fields, template instances; then resolves every reference once all
 // objects exist. Collects errors with their place instead of stopping at the first.
+#include "engine/content/SceneDocument.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/LoadContext.h"
-#include "engine/content/SceneDocument.h"
 
 #include <deque>
 #include <set>

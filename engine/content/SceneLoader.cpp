@@ -1,10 +1,10 @@
 #include "engine/content/SceneLoader.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 namespace nh::content {
 

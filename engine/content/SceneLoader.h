@@ -11,10 +11,10 @@
 // - A scene with errors is not loaded: every error is logged with its place, the
 //   loaded scenes stay as they were, and lastErrors() / the operation tell why.
 // - Names not in the list are refused with a warning.
-#include "engine/reflect/ContentError.h"
 #include "engine/content/SceneList.h"
 #include "engine/content/SceneOperation.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/reflect/ContentError.h"
 
 #include <filesystem>
 #include <memory>

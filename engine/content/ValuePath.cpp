@@ -1,9 +1,9 @@
 #include "engine/content/ValuePath.h"
 
-#include "engine/reflect/Codecs.h"
-#include "engine/reflect/Registry.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Codecs.h"
+#include "engine/reflect/Registry.h"
 
 namespace nh::content {
 

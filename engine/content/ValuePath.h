@@ -9,8 +9,8 @@
 //   $time $realtime $frame $scene $timeScale
 //
 // Object paths are looked up among the loaded scenes ("Scene:Root/Child" names the scene).
-#include "engine/reflect/Node.h"
 #include "engine/core/Value.h"
+#include "engine/reflect/Node.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // Values as text and from documents: the JSON form the scenario runner prints,
 // equality that treats numbers as numbers (2 equals 2.0) and a list of numbers
 // as the vector it spells, and the Value a document node stands for.
-#include "engine/reflect/Node.h"
 #include "engine/core/Value.h"
+#include "engine/reflect/Node.h"
 
 #include <string>
 

@@ -36,6 +36,11 @@ inline void info(std::string_view text) { write(LogLevel::Info, text); }
 inline void warn(std::string_view text) { write(LogLevel::Warning, text); }
 inline void error(std::string_view text) { write(LogLevel::Error, text); }
 
+// Outside text made safe for a log line: bytes other than printable ASCII, quotes
+// and backslashes are written as \xNN, and text past `limit` bytes is cut off
+// with "...", so a crafted name or address can neither forge lines nor flood them.
+std::string printable(std::string_view text, std::size_t limit = 120);
+
 // Lines go to standard error unless muted (the scenario runner prints its own).
 void setConsoleOutput(bool enabled);
 

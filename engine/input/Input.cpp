@@ -15,7 +15,7 @@
 
 namespace nh {
 
-Input::Input(World& world) : world_(&world) {
+Input::Input(World&) {
     defineButton("Jump", {"space"});
     defineButton("Cancel", {"escape"});
     defineButton("Submit", {"return"});

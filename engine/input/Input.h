@@ -148,7 +148,6 @@ private:
     bool anyDown(const std::vector<std::string>& keys) const;
     bool anyUp(const std::vector<std::string>& keys) const;
 
-    World* world_;
     std::unique_ptr<InputBackend> backend_;
     std::vector<InputEvent> events_;
 

@@ -76,4 +76,10 @@ glm::vec3 slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return (ua * std::cos(angle) + across * std::sin(angle)) * length;
 }
 
+float groundDistance(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = b - a;
+    d.y = 0.f;
+    return glm::length(d);
+}
+
 }  // namespace nh::math

@@ -39,4 +39,7 @@ bool approximately(const glm::vec3& a, const glm::vec3& b, float tolerance = kAp
 // ones turn about an axis square to a.
 glm::vec3 slerp(const glm::vec3& a, const glm::vec3& b, float t);
 
+// Distance over the ground plane (x and z) between two points.
+float groundDistance(const glm::vec3& a, const glm::vec3& b);
+
 }  // namespace nh::math

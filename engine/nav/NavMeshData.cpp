@@ -159,9 +159,10 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
     std::vector<unsigned char> areas(std::size_t(nt), RC_NULL_AREA);
     const float walkableY = std::cos(glm::radians(maxSlope));
     for (int t = 0; t < nt; ++t) {
-        const glm::vec3& a = vertices[std::size_t(tris[3 * t])];
-        const glm::vec3& b = vertices[std::size_t(tris[3 * t + 1])];
-        const glm::vec3& c = vertices[std::size_t(tris[3 * t + 2])];
+        const std::size_t first = 3 * std::size_t(t);
+        const glm::vec3& a = vertices[std::size_t(tris[first])];
+        const glm::vec3& b = vertices[std::size_t(tris[first + 1])];
+        const glm::vec3& c = vertices[std::size_t(tris[first + 2])];
         const glm::vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
         if (len > 0.f && n.y / len > walkableY) areas[std::size_t(t)] = RC_WALKABLE_AREA;
@@ -341,7 +342,8 @@ NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const 
         return path;
     }
     path.corners.reserve(std::size_t(ncorners));
-    for (int i = 0; i < ncorners; ++i) path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    for (std::size_t i = 0; i < std::size_t(ncorners); ++i)
+        path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
 }

@@ -1,9 +1,9 @@
 #include "engine/nav/NavTypes.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshDoorway.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace nh {
 

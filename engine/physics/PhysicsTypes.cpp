@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsTypes.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace nh {
 

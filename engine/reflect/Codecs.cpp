@@ -2,8 +2,8 @@
 // from documents, and converting to and from Value.
 #include "engine/reflect/Codecs.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -551,6 +551,7 @@ Value actionListToValue(const ActionList& list) {
 static math::AnimationCurve curveFromKeys(std::vector<math::CurveKey> keys, bool allPoints) {
     if (!allPoints) return math::AnimationCurve(std::move(keys));
     std::vector<math::CurvePoint> pts;
+    pts.reserve(keys.size());
     for (auto& k : keys) pts.push_back({k.time, k.value});
     return math::AnimationCurve::smooth(pts);
 }

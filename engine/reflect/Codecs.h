@@ -1,6 +1,6 @@
 #pragma once
 // Field codecs: the FieldType of each supported member type, chosen at compile
-// time from the C++ type. Included by Registry.h; game code does not use it directly.
+// time from the C++ type. Included by TypeBuilder.h; game code does not use it directly.
 //
 //   int, long, float, double, bool    numbers and flags
 //   std::string                       text
@@ -16,9 +16,6 @@
 //   nh::math::AnimationCurve          a list of keys [time, value] (smooth) or [time, value, in, out]
 //   nh::Observable<X>                 like X; a scenario reads its current value
 //   registered records                a nested map of the record's fields
-#include "engine/reflect/FieldType.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/core/ActionList.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/ObjectTemplate.h"
@@ -26,6 +23,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/reactive/Observable.h"
+#include "engine/reflect/FieldType.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include <glm/glm.hpp>
 

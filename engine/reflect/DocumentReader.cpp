@@ -2,11 +2,16 @@
 // past a fixed depth); this reader adds the content limits on top.
 #include "engine/reflect/DocumentReader.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 reports a dangling pointer inside yaml-cpp's inlined node code.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpragmas"
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #include <yaml-cpp/yaml.h>
 #pragma GCC diagnostic pop
+#else
+#include <yaml-cpp/yaml.h>
+#endif
 
 #include <fstream>
 #include <unordered_set>

@@ -3,9 +3,9 @@
 // scene file, how to read it back as a Value (scenario print and expect) and how
 // to set it from one (scenario set, action arguments). One FieldType exists per
 // C++ member type; Codecs.h picks it from the member's type.
+#include "engine/core/Value.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Node.h"
-#include "engine/core/Value.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // at a place, resolve a scene reference once every object exists, load an asset
 // by content path, find a template. The scene loader, the asset-file loader and
 // scenario `set` steps each provide one.
-#include "engine/reflect/Node.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/reflect/Node.h"
 
 #include <functional>
 #include <memory>

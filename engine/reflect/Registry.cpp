@@ -1,6 +1,7 @@
 // The content registry: type descriptions, reflection by name, and the asset cache.
 #include "engine/reflect/Registry.h"
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>

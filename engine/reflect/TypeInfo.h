@@ -1,8 +1,8 @@
 #pragma once
 // What the registry knows about one type: its name, kind, fields, callable
 // operations and static values. Built by TypeBuilder (Registry.h).
-#include "engine/reflect/FieldType.h"
 #include "engine/core/Value.h"
+#include "engine/reflect/FieldType.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"

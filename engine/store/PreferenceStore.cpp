@@ -60,20 +60,8 @@ private:
     sqlite3_stmt* s_;
 };
 
-// Keys are outside input: log them with control bytes escaped and a length limit.
-std::string printable(std::string_view s) {
-    std::string out;
-    const size_t limit = 80;
-    for (size_t i = 0; i < s.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\')
-            out += fmt::format("\\x{:02x}", c);
-        else
-            out += static_cast<char>(c);
-    }
-    if (s.size() > limit) out += "...";
-    return out;
-}
+// Keys are outside input: their log lines show at most this much of them, escaped.
+constexpr std::size_t kShownKeyLength = 80;
 
 // Binds text; an empty view must still bind "" and never NULL.
 int bindText(sqlite3_stmt* s, int index, std::string_view text) {
@@ -429,7 +417,7 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE)
-        log::warn("Preferences: could not look up \"{}\" in {} ({})", printable(key), where(file_),
+        log::warn("Preferences: could not look up \"{}\" in {} ({})", log::printable(key, kShownKeyLength), where(file_),
                   sqlite3_errmsg(db_.get()));
     return false;
 }
@@ -450,7 +438,7 @@ bool readRow(sqlite3_stmt* get, std::string_view key, const std::filesystem::pat
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
     if (rc == SQLITE_DONE) return false;
     if (rc != SQLITE_ROW) {
-        log::warn("Preferences: could not read \"{}\" from {} ({})", printable(key), where(file),
+        log::warn("Preferences: could not read \"{}\" from {} ({})", log::printable(key, kShownKeyLength), where(file),
                   sqlite3_errmsg(sqlite3_db_handle(use.get())));
         return false;
     }
@@ -503,7 +491,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
 
 bool PreferenceStore::write(std::string_view key, const Value& v) {
     if (!stmts_) {
-        log::warn("Preferences: could not store \"{}\" (the store is not usable)", printable(key));
+        log::warn("Preferences: could not store \"{}\" (the store is not usable)", log::printable(key, kShownKeyLength));
         return false;
     }
     StmtUse use(stmts_->set.get());
@@ -518,7 +506,7 @@ bool PreferenceStore::write(std::string_view key, const Value& v) {
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
     if (rc != SQLITE_DONE) {
-        log::warn("Preferences: could not store \"{}\" in {} ({})", printable(key), where(file_), sqlite3_errmsg(db_.get()));
+        log::warn("Preferences: could not store \"{}\" in {} ({})", log::printable(key, kShownKeyLength), where(file_), sqlite3_errmsg(db_.get()));
         return false;
     }
     return true;
@@ -548,7 +536,7 @@ bool PreferenceStore::deleteKey(std::string_view key) {
     int rc = bindText(use.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
     if (rc != SQLITE_DONE) {
-        log::warn("Preferences: could not delete \"{}\" from {} ({})", printable(key), where(file_),
+        log::warn("Preferences: could not delete \"{}\" from {} ({})", log::printable(key, kShownKeyLength), where(file_),
                   sqlite3_errmsg(db_.get()));
         return false;
     }

@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ButtonShortcut.h"

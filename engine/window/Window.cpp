@@ -130,7 +130,10 @@ int runWindow(World& world, const WindowOptions& opt) {
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     auto backend = std::make_unique<SdlInputBackend>(window, opt.mouseAsFinger);
     SdlInputBackend* input = backend.get();
-    world.system<Input>().setBackend(std::move(backend));
+    if (opt.wrapInput)
+        world.system<Input>().setBackend(opt.wrapInput(std::move(backend)));
+    else
+        world.system<Input>().setBackend(std::move(backend));
     world.system<AudioSystem>().useOpenAL();
     app.useSystemOpener();
     SDL_StartTextInput();
@@ -138,6 +141,8 @@ int runWindow(World& world, const WindowOptions& opt) {
     RealClock clock;
     bool running = true;
     int frames = 0;
+    double due = 0.0;  // simulated frames made due by real time and not yet stepped
+    const double frameLength = 1.0 / world.simulatedFrameRate();
     while (running) {
         if (opt.onFrame) opt.onFrame(frames);
         if (app.fullscreen() != fullscreen) {
@@ -156,10 +161,14 @@ int runWindow(World& world, const WindowOptions& opt) {
         const int w = view->width(), h = view->height();
         world.system<Screen>().setSize(w, h);
         const float dt = clock.tick();
-        if (opt.fixedFrameRate)
+        if (opt.decoupledClock) {
+            due = std::min(due + dt / frameLength, 4.0);
+            for (; due >= 1.0; due -= 1.0) world.stepFrame();
+        } else if (opt.fixedFrameRate) {
             world.stepFrame();
-        else
+        } else {
             world.step(dt);
+        }
         view->render(world);
         if (auto shot = opt.screenshots.find(frames); shot != opt.screenshots.end())
             if (!writeFramePng(shot->second, w, h)) log::warn("The screenshot could not be written to {}", shot->second);
@@ -174,6 +183,7 @@ int runWindow(World& world, const WindowOptions& opt) {
         if (app.quitRequested()) running = false;
     }
     SDL_StopTextInput();
+    if (opt.afterLastFrame) opt.afterLastFrame(world);
     // The backend closes its controllers and lets the mouse go while SDL still runs,
     // and it refers to the window: leave it before the window goes.
     world.system<Input>().scripted();

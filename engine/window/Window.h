@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct SDL_Window;
 namespace nh {
 
 class GlRenderer;
+class InputBackend;
 class World;
 
 // The frame just drawn, for reading it back.
@@ -32,6 +34,10 @@ struct WindowOptions {
     int maxFrames = 0;             // stop after this many frames (0: run until closed)
     std::string screenshotPath;    // with maxFrames: the last frame written as a PNG
     bool fixedFrameRate = false;   // simulated 60 fps instead of real time (for screenshots)
+    // Steps the game on the simulated clock apart from drawing: as many whole frames
+    // as real time has made due (at most 4 per drawn frame), so that a recorded
+    // session plays at real speed and replays frame for frame.
+    bool decoupledClock = false;
     bool mouseAsFinger = false;    // the left mouse button is one finger (the phone-shaped window)
     // Called before each frame's events are read, with the frame's number from 0
     // (tests push SDL events here).
@@ -43,6 +49,10 @@ struct WindowOptions {
     // Called after each frame is drawn, before it is shown (frame from 1); the
     // frame can be read back then.
     std::function<void(int frame, const WindowFrame& drawn)> afterFrame;
+    // Puts a backend in front of the window's input (the session recorder).
+    std::function<std::unique_ptr<InputBackend>(std::unique_ptr<InputBackend>)> wrapInput;
+    // Called after the last frame while the window and its input are still there.
+    std::function<void(World&)> afterLastFrame;
 };
 
 // The phone-shaped window: 19.5:9, landscape.

@@ -2,9 +2,12 @@
 // blood and wall effects, small scene behaviours. The named sound effects are
 // registered in NamedSoundsTypes.cpp.
 #include "engine/audio/AudioSource.h"
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
+#include "engine/ui/Text.h"
+#include "game/audio_fx/CaptionLine.h"
+#include "game/audio_fx/CaptionSound.h"
 #include "game/audio_fx/AntiSleep.h"
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AutoDisable.h"
@@ -38,6 +41,17 @@ void registerAudioFxTypes(nh::content::Registry& registry) {
         .method("SetVolumeMusic", &AudioManager::SetVolumeMusic)
         .staticField<nh::Ref<AudioManager>>("Instance", [] { return AudioManager::Instance; });
 
+    registry.component<CaptionLine>("CaptionLine")
+        .field("text", &CaptionLine::text)
+        .field("background", &CaptionLine::background)
+        .field("seconds", &CaptionLine::seconds)
+        .field("fontSize", &CaptionLine::fontSize);
+    registry.component<CaptionSound>("CaptionSound")
+        .field("caption", &CaptionSound::caption)
+        .field("clip", &CaptionSound::clip)
+        .field("directional", &CaptionSound::directional)
+        .field("nearDistance", &CaptionSound::nearDistance)
+        .field("hearingDistance", &CaptionSound::hearingDistance);
     registry.component<LoopSound>("LoopSound")
         .field("audioSource", &LoopSound::audioSource, FieldFlags::RuntimeOnly)
         .field("audioClip", &LoopSound::audioClip)

@@ -1,6 +1,6 @@
 // Registers the named sound effects for scene files.
-#include "engine/reflect/Registry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/audio_fx/AudioManager_Fuse.h"
 #include "game/audio_fx/Sound.h"

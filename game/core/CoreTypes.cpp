@@ -1,5 +1,5 @@
 // Registers this folder's component types for scene files.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/FixedJoystick.h"
 #include "game/GameTypes.h"
 #include "game/core/GameActions.h"

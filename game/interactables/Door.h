@@ -68,6 +68,7 @@ private:
     nh::Routine ToggleDoorCoroutine_Rotation(bool opening);
     nh::Routine CloseAfterTrigger();
 
+    friend struct InteractablesRegistration;  // registers inCorutine read-only
     bool inCorutine = false;  // a movement routine is taking steps
     nh::Ref<nh::AudioSource> _source;
     nh::Ref<nh::BoxCollider> boxCollider;

@@ -46,6 +46,7 @@ private:
     void FusesEngaged();
     void PoweredUp();
 
+    friend struct InteractablesRegistration;  // registers powerOn read-only
     bool powerOn = false;
     nh::Ref<InventoryController_Fuse> fuseInv;
 };

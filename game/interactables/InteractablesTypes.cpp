@@ -1,14 +1,12 @@
 // Registers the items, doors, keypads, fuse box and powered devices for scene files.
-#include "engine/reflect/Registry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "game/player/FirstPersonController.h"
-#include "game/screens/CanvasPaper.h"
 #include "game/GameTypes.h"
 #include "game/interactables/CanvasInteract.h"
 #include "game/interactables/CodeNumber.h"
@@ -36,8 +34,19 @@
 #include "game/interactables/RecorderSwitch.h"
 #include "game/interactables/Rotater.h"
 #include "game/interactables/Tivi.h"
+#include "game/player/FirstPersonController.h"
+#include "game/screens/CanvasPaper.h"
 
 namespace game {
+
+// The private state a tester reads: registered read-only, so scene files and a
+// scenario's `set` cannot change it.
+struct InteractablesRegistration {
+    static constexpr bool Door::*doorBusy() { return &Door::inCorutine; }
+    static constexpr bool FuseController::*powerOn() { return &FuseController::powerOn; }
+    static constexpr std::string KeyPadController::*validCode() { return &KeyPadController::validCode; }
+    static constexpr bool KeyPadController::*hasValidCode() { return &KeyPadController::hasValidCode; }
+};
 
 namespace {
 
@@ -102,7 +111,8 @@ void registerDoors(nh::content::Registry& r) {
         .method("Interact", &Door::Interact)
         .method("OpenDoor", &Door::OpenDoor)
         .method("CloseDoor", &Door::CloseDoor)
-        .method("SetDoorID", &Door::SetDoorID);
+        .method("SetDoorID", &Door::SetDoorID)
+        .field("inCorutine", InteractablesRegistration::doorBusy(), FieldFlags::ReadOnly);
     r.component<OpenDoor>("OpenDoor")
         .field("smooth", &OpenDoor::smooth)
         .field("DoorOpenAngle", &OpenDoor::DoorOpenAngle)
@@ -123,6 +133,8 @@ void registerKeypads(nh::content::Registry& r) {
         .field("beep", &KeyPadController::beep)
         .field("denied", &KeyPadController::denied)
         .field("eventUnlockPasscode", &KeyPadController::eventUnlockPasscode)
+        .field("validCode", InteractablesRegistration::validCode(), nh::content::FieldFlags::ReadOnly)
+        .field("hasValidCode", InteractablesRegistration::hasValidCode(), nh::content::FieldFlags::ReadOnly)
         .method("SetCode", &KeyPadController::SetCode)
         .method("SingleBeep", &KeyPadController::SingleBeep);
     r.component<KeyController>("KeyController")
@@ -182,7 +194,8 @@ void registerFuseBox(nh::content::Registry& r) {
         .field("greenButton", &FuseController::greenButton)
         .field("redButton", &FuseController::redButton)
         .field("isHaveElectric", &FuseController::isHaveElectric, FieldFlags::RuntimeOnly)
-        .method("CheckFuseBox", &FuseController::CheckFuseBox);
+        .method("CheckFuseBox", &FuseController::CheckFuseBox)
+        .field("powerOn", InteractablesRegistration::powerOn(), FieldFlags::ReadOnly);
     r.component<InventoryController_Fuse>("InventoryController_Fuse")
         .field("inventoryFuses", &InventoryController_Fuse::inventoryFuses)
         .method("UpdateFuseUI", &InventoryController_Fuse::UpdateFuseUI)

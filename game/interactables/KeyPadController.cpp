@@ -11,7 +11,10 @@ namespace game {
 
 void KeyPadController::onStart() { mainAudio = nh::Ref<nh::AudioSource>(getComponent<nh::AudioSource>()); }
 
-void KeyPadController::SetCode(int code) { validCode = std::to_string(code); }
+void KeyPadController::SetCode(int code) {
+    validCode = std::to_string(code);
+    hasValidCode = true;
+}
 
 void KeyPadController::SingleBeep() {
     if (nh::AudioSource* src = mainAudio.get())
@@ -20,7 +23,7 @@ void KeyPadController::SingleBeep() {
 
 void KeyPadController::CheckCode(const std::function<void()>& OnSuccess) {
     nh::InputField* display = codeText.get();
-    const bool correct = display && validCode && display->text() == *validCode;
+    const bool correct = display && hasValidCode && display->text() == validCode;
     if (!correct) {
         if (nh::AudioSource* src = mainAudio.get())
             if (denied) src->PlayOneShot(denied, 0.2f);

@@ -37,10 +37,12 @@ public:
 
     // The code that opens the keypad; none until SetCode, and then no entry
     // (not even the empty one) is accepted.
-    const std::optional<std::string>& code() const { return validCode; }
+    std::optional<std::string> code() const { return hasValidCode ? std::optional<std::string>(validCode) : std::nullopt; }
 
 private:
-    std::optional<std::string> validCode;
+    friend struct InteractablesRegistration;  // registers validCode and hasValidCode read-only
+    std::string validCode;
+    bool hasValidCode = false;
     nh::Ref<nh::AudioSource> mainAudio;
 };
 

@@ -1,7 +1,7 @@
 // Registers the inventory model, its bar and the random placement of items.
-#include "engine/reflect/Registry.h"
-#include "engine/ui/Image.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/GameTypes.h"
 #include "game/inventory/InventoryElement.h"
 #include "game/inventory/InventoryItem.h"

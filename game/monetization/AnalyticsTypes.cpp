@@ -1,5 +1,5 @@
 // Registers the analytics facade and event senders for scene files.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/monetization/AnalyticEventItem.h"
 #include "game/monetization/AnalyticEventSender.h"

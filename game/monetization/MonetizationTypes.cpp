@@ -1,6 +1,6 @@
 // Registers this folder's advertising components for scene files. The analytics
 // facade and event senders are registered in AnalyticsTypes.cpp.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/monetization/AdsBootController.h"
 #include "game/monetization/AdsManager.h"

@@ -1,8 +1,8 @@
 // Registers this folder's component types for scene files.
 #include "engine/audio/AudioSource.h"
-#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/routines/RoutineScheduler.h"

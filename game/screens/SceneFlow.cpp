@@ -1,9 +1,9 @@
 #include "game/screens/SceneFlow.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <algorithm>
 
@@ -28,14 +28,18 @@ void SceneFlow::LoadScene(const std::string& name, Mode mode) {
                                                             : nh::content::LoadMode::Additive);
         return;
     }
-    Operation op{name, mode};
+    Operation op;
+    op.scene = name;
+    op.mode = mode;
     perform(op);
 }
 
 SceneFlow::OperationPtr SceneFlow::LoadSceneAsync(const std::string& name, Mode mode) {
     nh::log::info("Load scene: {}", name);
     record(Kind::LoadAsync, name, mode);
-    auto op = std::make_shared<Operation>(Operation{name, mode});
+    auto op = std::make_shared<Operation>();
+    op->scene = name;
+    op->mode = mode;
     if (!builder_) {
         op->engine = engineLoader().loadSceneAsync(name, mode == Mode::Single ? nh::content::LoadMode::Single
                                                                               : nh::content::LoadMode::Additive);
@@ -48,7 +52,9 @@ SceneFlow::OperationPtr SceneFlow::LoadSceneAsync(const std::string& name, Mode 
 SceneFlow::OperationPtr SceneFlow::UnloadSceneAsync(const std::string& name) {
     nh::log::info("Unload scene: {}", name);
     record(Kind::UnloadAsync, name, Mode::Single);
-    auto op = std::make_shared<Operation>(Operation{name, Mode::Single, true});
+    auto op = std::make_shared<Operation>();
+    op->scene = name;
+    op->unload = true;
     if (!builder_) {
         op->engine = engineLoader().unloadSceneAsync(name);
         return op;

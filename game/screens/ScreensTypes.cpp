@@ -1,5 +1,5 @@
 // Registers this folder's component and data types for scene files.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,6 +1,6 @@
 // Registers this folder's component types for scene files, and the clown's tasks
 // with the behaviour-tree runtime.
-#include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"

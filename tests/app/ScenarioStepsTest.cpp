@@ -136,6 +136,8 @@ steps:
   - set: {"Hum#AudioSource.volume": 0.125}
   - frames: 1
   - call: "Hum#AudioSource.Stop"
+  - call: "Menu#LoadScene.Quit"
+  - frames: 1
 )", true);
     EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.err;
     std::string sounds;
@@ -153,6 +155,51 @@ steps:
               "\n"
               R"({"sound": "stop", "source": "Hum", "frame": 2, "time": 0.03333333333333333, "realtime": 0.03333333333333333})"
               "\n");
+    EXPECT_NE(r.out.find(R"({"quit": true, "frame": 3, "time": 0.05, "realtime": 0.05})"), std::string::npos) << r.out;
+}
+
+TEST(ScenarioSteps, PrivateStateIsReadableButNeitherSceneFilesNorSetChangeIt) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - expect: {"Keypad#KeyPadController.hasValidCode": false, "Fuses#FuseController.powerOn": false}
+  - call: {target: "Keypad#KeyPadController.SetCode", arg: 4711}
+  - expect: {"Keypad#KeyPadController.validCode": "4711", "Keypad#KeyPadController.hasValidCode": true}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    r = run("scene: sound_room.yaml\nsteps:\n  - set: {\"Fuses#FuseController.powerOn\": true}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:43: Fuses#FuseController.powerOn: field 'powerOn' is read-only\n");
+    r = run("scene: readonly_field.yaml\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_NE(r.err.find("readonly_field.yaml:5:"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioSteps, TheDigestIsTheSameForTheSameStateAndChangesWithIt) {
+    const char* scenario = R"(
+scene: sound_room.yaml
+steps:
+  - frames: 3
+  - print: "$digest"
+  - set: {"Player#Counter.count": 5}
+  - print: "$digest"
+  - set: {"Player#Counter.count": 1}
+  - print: "$digest"
+  - set: {"Radio.position": [0, 0, 0.0001]}
+  - print: "$digest"
+)";
+    auto digests = [](const std::string& out) {
+        std::vector<std::string> d;
+        for (std::size_t at = out.find("\"$digest\": \""); at != std::string::npos; at = out.find("\"$digest\": \"", at + 1))
+            d.push_back(out.substr(at + 12, 16));
+        return d;
+    };
+    const auto first = digests(run(scenario).out);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first, digests(run(scenario).out)) << "a second run reaches the same states";
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(first[0], first[2]) << "the same state again";
+    EXPECT_NE(first[2], first[3]) << "a tenth of a millimetre counts";
 }
 
 TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {

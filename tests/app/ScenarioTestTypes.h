@@ -1,9 +1,9 @@
 #pragma once
 // A small component for driving scenarios: it counts, reads input and the stored
 // preferences, and says things in the log.
-#include "engine/reflect/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/reactive/Observable.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace scenario_test {
 

@@ -5,11 +5,13 @@
 #include "app/AllTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/CanvasGroup.h"
@@ -349,6 +351,52 @@ TEST(PlayWindow, RebindsAKeyAndKeepsItAndTheSettingsForTheNextRun) {
     g.standBefore("House/Entry/Fuse", 0.9f);
     SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_f); }));
     EXPECT_EQ(game::InventoryController_Fuse::FindInScene(g.world())->inventoryFuses, 1);
+}
+
+TEST(PlayWindow, CaptionsADoorOpeningNearby) {
+    PrefsFile prefs;
+    {
+        nh::PreferenceStore store(prefs.file());
+        store.setFloat("Captions", 1.f);  // switched on in an earlier run
+    }
+    Game g(prefs.file());
+    ASSERT_TRUE(g.loaded());
+    SKIP_WITHOUT_WINDOW(g.play(240));
+    g.standBefore("House/Doors/Kitchen Door/Panel", 1.0f);
+    SKIP_WITHOUT_WINDOW(g.play(10, [](int f) { tapKeyAt(f, 2, SDLK_e); }, {{9, shotPath("caption.png").string()}}));
+    auto& caption = g.find("Captions/Caption Text");
+    EXPECT_TRUE(caption.activeSelf());
+    EXPECT_EQ(caption.getComponent<nh::Text>()->text(), "[A door opens, ahead, close]");
+}
+
+TEST(PlayWindow, EscapeOnTheMenuAsksBeforeQuitting) {
+    PrefsFile prefs;
+    Game g(prefs.file(), "Main");
+    ASSERT_TRUE(g.loaded());
+    SKIP_WITHOUT_WINDOW(g.play(10));
+    SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_ESCAPE); }));
+    EXPECT_TRUE(g.find("Menu/Quit Panel").activeSelf());
+    EXPECT_FALSE(g.world().system<nh::Application>().quitRequested());
+    SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_ESCAPE); }));
+    EXPECT_FALSE(g.find("Menu/Quit Panel").activeSelf()) << "Escape again stays";
+
+    const glm::vec2 credits = centreOf(g, "Menu/Credits");
+    SKIP_WITHOUT_WINDOW(g.play(6, [&](int f) { pushClick(f, 1, credits); }));
+    EXPECT_TRUE(g.find("Menu/Credits Panel").activeSelf());
+    SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_ESCAPE); }));
+    EXPECT_FALSE(g.find("Menu/Credits Panel").activeSelf());
+    EXPECT_FALSE(g.find("Menu/Quit Panel").activeSelf()) << "Escape closed the credits only";
+
+    // Escape, then the panel's Quit: the window closes before its last frame.
+    int framesRun = 0;
+    const glm::vec2 yes = {640.f - 140.f, 360.f - 40.f};
+    SKIP_WITHOUT_WINDOW(g.play(30, [&](int f) {
+        framesRun = f + 1;
+        tapKeyAt(f, 2, SDLK_ESCAPE);
+        pushClick(f, 6, yes);
+    }));
+    EXPECT_TRUE(g.world().system<nh::Application>().quitRequested());
+    EXPECT_LT(framesRun, 30);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
+#include "engine/EngineTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/RecordingBackend.h"
-#include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ TEST(AudioTypes, AreAmongTheEngineTypes) {
 }  // namespace
 }  // namespace nh
 
-#include "engine/reflect/ContentError.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
+#include "engine/reflect/ContentError.h"
 
 namespace nh {
 namespace {

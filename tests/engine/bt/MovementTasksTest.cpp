@@ -1,7 +1,7 @@
 // MoveTo, Patrol and WithinDistance on scene objects.
 #include "ProbeTasks.h"
 
-#include "engine/bt/Steering.h"
+#include "engine/bt/scene/Steering.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>

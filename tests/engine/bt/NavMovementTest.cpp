@@ -2,7 +2,7 @@
 #include "ProbeTasks.h"
 
 #include "engine/bt/BehaviourTreeOwner.h"
-#include "engine/bt/Steering.h"
+#include "engine/bt/scene/Steering.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"

@@ -3,7 +3,8 @@
 #include "ProbeTasks.h"
 
 #include "engine/bt/BehaviourTreeOwner.h"
-#include "engine/bt/Steering.h"
+#include "engine/bt/scene/SceneTasks.h"
+#include "engine/bt/scene/Steering.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -51,6 +52,7 @@ root:
 TEST(PatrolSeeCatch, PatrolsUntilItSeesThePlayerThenWalksUpAndCatchesOnce) {
     CatchTarget::catches = 0;
     TaskRegistry registry = TaskRegistry::withBuiltins();
+    registerSceneTasks(registry);
     registry.add<CatchTarget>("CatchTarget");
     auto loaded = TreeAsset::parse(kTree, "hunter.yaml", registry);
     ASSERT_TRUE(loaded.ok()) << loaded.message();

@@ -7,6 +7,7 @@
 #include "engine/bt/TaskRegistry.h"
 #include "engine/bt/TreeAsset.h"
 #include "engine/bt/TreeInstance.h"
+#include "engine/bt/scene/SceneTasks.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ protected:
 
 inline TaskRegistry testRegistry() {
     TaskRegistry r = TaskRegistry::withBuiltins();
+    registerSceneTasks(r);
     r.add<Probe>("Probe");
     r.add<Boom>("Boom");
     r.add<Mark>("Mark");

@@ -225,6 +225,7 @@ TEST(TreeAsset, TheExampleOfTheDocsLoads) {
     ASSERT_NE(end, std::string::npos);
 
     TaskRegistry registry = TaskRegistry::withBuiltins();
+    registerSceneTasks(registry);
     registry.add<StateStandIn>("CheckStateTarget");
     registry.add<HeightStandIn>("CheckHeightTarget");
     registry.add<CatchStandIn>("GoToFrontDoor");

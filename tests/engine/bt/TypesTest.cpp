@@ -1,12 +1,12 @@
 // BehaviourTreeOwner and tree assets as scene files see them.
 #include "ProbeTasks.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/BehaviourTreeTypes.h"
-#include "engine/reflect/DocumentReader.h"
-#include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/core/World.h"
+#include "engine/reflect/DocumentReader.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,7 @@ struct Types : ::testing::Test {
     void SetUp() override {
         world.createScene("Test");
         registerBehaviourTreeTypes(registry);
+        registerSceneTasks();  // the fixture trees walk
         registry.setContentRoot(std::string(NH_TEST_DIR) + "/fixtures");
     }
 };

@@ -3,12 +3,12 @@
 // way to load a scene written inline in the test.
 #include "ProbeTypes.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small component and data types that exercise every kind of field the content
 // pipeline reads, registered into a registry of the test's own.
-#include "engine/reflect/Registry.h"
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <array>
 #include <memory>

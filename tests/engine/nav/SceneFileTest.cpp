@@ -1,6 +1,5 @@
 // Navigation and physics components set up from a scene file.
 #include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
@@ -9,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Registry.h"
 
 #include <gtest/gtest.h>
 

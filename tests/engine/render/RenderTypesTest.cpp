@@ -1,8 +1,8 @@
 // Rendering components and material assets read from scene files.
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

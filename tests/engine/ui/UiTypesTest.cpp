@@ -1,13 +1,13 @@
 // UI components read from a scene file, with a button wired to another widget.
 #include "UiFixture.h"
 
-#include "engine/reflect/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDocument.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
-#include "engine/core/Log.h"
 #include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>

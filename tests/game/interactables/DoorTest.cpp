@@ -215,7 +215,9 @@ TEST_F(Doors, OnlyRotationMovementsRunOnOpenComplete) {
         EXPECT_EQ(colliderOnWhenComplete, c.completes) << "the position routine finished first";
         EXPECT_EQ(opened.n, 1);
         EXPECT_EQ(closed.n, 1);
-        if (c.type == DoorActionType::Animation) EXPECT_FALSE(box->enabled()) << "nothing switches it back on";
+        if (c.type == DoorActionType::Animation) {
+            EXPECT_FALSE(box->enabled()) << "nothing switches it back on";
+        }
         world.destroy(d.object());
     }
 }

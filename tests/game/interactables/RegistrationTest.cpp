@@ -1,7 +1,7 @@
 #include "HouseFixture.h"
 #include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameTypes.h"
 #include "game/interactables/Door.h"
 #include "game/interactables/FuseController.h"

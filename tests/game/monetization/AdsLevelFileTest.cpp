@@ -1,11 +1,11 @@
 // The advert level of content/tests/audio_ads loaded from its scene file and run
 // for ten minutes of real time with a pause in the middle.
-#include "engine/ads/AdsPackage.h"
 #include "engine/EngineTypes.h"
-#include "engine/reflect/Registry.h"
+#include "engine/ads/AdsPackage.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticIndexOfJollock.h"

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Rotations.h"
 #include "game/player/KillerClown.h"
@@ -71,6 +73,19 @@ TEST_F(Death, ACatchSpendsALifeAndFreezesThePlayerAtOnce) {
     EXPECT_TRUE(die->isRotating);
     EXPECT_EQ(die->target.get(), clown);
     EXPECT_FALSE(die->isDead.value());
+}
+
+TEST_F(Death, ACatchRumblesAConnectedGamepadAndCountsAsCaughtUntilTheRespawn) {
+    auto& in = world.system<nh::Input>().scripted();
+    die->OnDie();
+    EXPECT_EQ(in.rumbles(), 0) << "no gamepad, no rumble";
+    EXPECT_TRUE(die->Caught());
+    die->ResetPosition();
+    EXPECT_FALSE(die->Caught());
+    in.push(nh::InputEvent::padConnected("pad"));
+    world.runFrames(1);
+    die->OnDie();
+    EXPECT_EQ(in.rumbles(), 1);
 }
 
 TEST_F(Death, TheViewTurnsToTheClownAtTheSetSpeedAndStaysLevel) {

@@ -177,7 +177,9 @@ TEST_F(SpawnScene, ThreeSpawnsUseEverySlotOnceAndKeepOneClownAlive) {
         ASSERT_NE(now, nullptr);
         EXPECT_TRUE(now->activeSelf());
         used.insert(now->name());
-        if (previous) EXPECT_TRUE(previous->destroying());
+        if (previous) {
+            EXPECT_TRUE(previous->destroying());
+        }
         EXPECT_EQ(spawner->positionSpawns.size(), static_cast<std::size_t>(2 - i));
         world.runFrames(1);
         EXPECT_EQ(activeSlots(), 1);

@@ -1,4 +1,4 @@
-#include "engine/bt/MoveTo.h"
+#include "engine/bt/scene/MoveTo.h"
 
 #include "engine/bt/Params.h"
 #include "engine/bt/Validation.h"

@@ -1,4 +1,4 @@
-#include "engine/bt/CanSeeObject.h"
+#include "engine/bt/scene/CanSeeObject.h"
 
 #include "engine/bt/Params.h"
 #include "engine/bt/Validation.h"

@@ -1,6 +1,6 @@
-#include "engine/bt/Mover.h"
+#include "engine/bt/scene/Mover.h"
 
-#include "engine/bt/Steering.h"
+#include "engine/bt/scene/Steering.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
 

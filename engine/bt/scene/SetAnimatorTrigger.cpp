@@ -1,4 +1,4 @@
-#include "engine/bt/SetAnimatorTrigger.h"
+#include "engine/bt/scene/SetAnimatorTrigger.h"
 
 #include "engine/bt/Params.h"
 #include "engine/bt/Validation.h"

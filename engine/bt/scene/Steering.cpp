@@ -1,4 +1,4 @@
-#include "engine/bt/Steering.h"
+#include "engine/bt/scene/Steering.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -7,12 +7,6 @@
 #include <algorithm>
 
 namespace nh::bt {
-
-float groundDistance(const glm::vec3& a, const glm::vec3& b) {
-    glm::vec3 d = b - a;
-    d.y = 0.f;
-    return glm::length(d);
-}
 
 bool steerToward(SceneObject& self, const glm::vec3& destination, float speed, float stoppingDistance, float deltaTime) {
     Transform& t = self.transform();

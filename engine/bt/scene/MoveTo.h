@@ -6,7 +6,7 @@
 // when it has one, else in a straight line (see Mover.h); an interrupted MoveTo
 // stops the agent.
 #include "engine/bt/ActionTask.h"
-#include "engine/bt/Mover.h"
+#include "engine/bt/scene/Mover.h"
 #include "engine/bt/Param.h"
 
 namespace nh::bt {

@@ -6,7 +6,7 @@
 // was going to. Waypoints that are gone (or out of reach) are skipped; with none
 // left it fails. Moves like MoveTo (see Mover.h).
 #include "engine/bt/ActionTask.h"
-#include "engine/bt/Mover.h"
+#include "engine/bt/scene/Mover.h"
 #include "engine/bt/Param.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/bt/Patrol.h"
+#include "engine/bt/scene/Patrol.h"
 
 #include "engine/bt/Params.h"
 #include "engine/bt/TreeTime.h"

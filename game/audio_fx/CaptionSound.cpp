@@ -1,0 +1,37 @@
+#include "game/audio_fx/CaptionSound.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "game/audio_fx/CaptionLine.h"
+
+namespace game {
+
+std::string CaptionSound::Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 right, float nearDistance) {
+    offset.y = forward.y = right.y = 0.f;
+    const float distance = glm::length(offset);
+    const char* range = distance <= nearDistance ? "close" : "far off";
+    if (distance < 1e-3f || glm::length(forward) < 1e-6f) return range;
+    const glm::vec3 d = offset / distance;
+    const float ahead = glm::dot(d, glm::normalize(forward));
+    const float side = glm::length(right) > 1e-6f ? glm::dot(d, glm::normalize(right)) : 0.f;
+    const char* where = ahead >= 0.707f ? "ahead" : ahead <= -0.707f ? "behind you" : side > 0.f ? "to your right" : "to your left";
+    return std::string(where) + ", " + range;
+}
+
+void CaptionSound::onLateUpdate() {
+    const auto* src = getComponent<nh::AudioSource>();
+    if (!src || src->playCount() == seen_) return;
+    seen_ = src->playCount();
+    if (clip && src->lastPlayed() != clip && (!src->lastPlayed() || src->lastPlayed()->name() != clip->name())) return;
+    const nh::AudioListener* listener = world().system<nh::AudioSystem>().activeListener();
+    if (!listener) return;
+    const nh::Transform& ear = listener->transform();
+    const glm::vec3 offset = transform().position() - ear.position();
+    const float range = hearingDistance > 0.f ? hearingDistance : src->maxDistance;
+    if (glm::length(offset) > range) return;
+    CaptionLine::Show(directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Captions the sounds of the AudioSource on its object that tell the player
+// something: each time the source starts its clip (or the one named), the
+// caption line shows the caption with where the sound is from the listener
+// ("ahead", "behind you", "to your left", "to your right"; "close" within
+// nearDistance, else "far off"). Sounds beyond hearingDistance are not captioned.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace game {
+
+class CaptionSound : public nh::Component {
+public:
+    std::string caption;          // "Jollock laughs"
+    nh::ClipRef clip;             // only this clip of the source (none: any)
+    bool directional = true;
+    float nearDistance = 4.f;
+    float hearingDistance = 0.f;  // 0: the source's maxDistance
+
+    void onLateUpdate() override;
+
+    // The caption's words for a sound at `offset` from a listener facing `forward`
+    // with `right` to its right (y ignored).
+    static std::string Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 right, float nearDistance);
+
+private:
+    int seen_ = 0;  // sounds of the source already seen (a sound before the first frame counts too)
+};
+
+}  // namespace game

@@ -144,6 +144,10 @@ const std::pair<const char*, InputEvent::Kind> kEventKinds[] = {
     {"TouchMove", InputEvent::Kind::TouchMove},   {"TouchEnd", InputEvent::Kind::TouchEnd},
     {"TouchCancel", InputEvent::Kind::TouchCancel}, {"ButtonDown", InputEvent::Kind::ButtonDown},
     {"ButtonUp", InputEvent::Kind::ButtonUp},     {"Text", InputEvent::Kind::Text},
+    {"MouseWheel", InputEvent::Kind::MouseWheel}, {"MouseDelta", InputEvent::Kind::MouseDelta},
+    {"PadButtonDown", InputEvent::Kind::PadButtonDown}, {"PadButtonUp", InputEvent::Kind::PadButtonUp},
+    {"PadAxis", InputEvent::Kind::PadAxis},       {"PadConnected", InputEvent::Kind::PadConnected},
+    {"PadDisconnected", InputEvent::Kind::PadDisconnected},
 };
 
 std::optional<InputEvent> eventOf(const Node& n, std::string& why) {

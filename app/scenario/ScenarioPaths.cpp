@@ -2,6 +2,10 @@
 
 #include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/bt/BehaviourTreeOwner.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/content/ValuePath.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
@@ -38,10 +42,35 @@ std::optional<Value> scenes(World& world) {
     return Value(std::move(names));
 }
 
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Members the runner reads itself rather than through the registry.
+bool isRunnerMember(std::string_view type, std::string_view member) {
+    return (type == "AudioSource" && (member == "isPlaying" || member == "time")) ||
+           (type == "MeshRenderer" && startsWith(member, "material.")) ||
+           (type == "Animator" && member == "triggers") ||
+           (type == "BehaviourTreeOwner" && startsWith(member, "blackboard."));
+}
+
+std::optional<Value> materialValue(MeshRenderer& r, const std::string& name, std::string* why) {
+    const MaterialRef m = r.sharedMaterial();
+    if (!m) return fail(why, "the renderer has no material");
+    if (name == "color") return Value(glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a));
+    if (name == "name") return Value(m->name());
+    if (m->hasFloat(name)) return Value(static_cast<double>(m->getFloat(name)));
+    return fail(why, "material '" + m->name() + "' has no value '" + name + "' (color, name or a float property)");
+}
+
+std::optional<Value> blackboardValue(BehaviourTreeOwner& owner, const std::string& name, std::string* why) {
+    const bt::Value* v = owner.blackboard().findValue(name);
+    if (!v) return fail(why, "the blackboard has no variable '" + name + "'");
+    return std::visit([](const auto& x) { return Value(x); }, *v);
+}
+
 // "Path#Type[i].member" and "Path#AudioSource.isPlaying/.time"; nullopt with an empty
 // reason when the path is not one of these.
 std::optional<Value> component(World& world, const content::Registry& registry, std::string_view path,
-                               std::string* why, bool& mine) {
+                               std::string* why, bool& mine, ScenarioPaths::State& state) {
     const auto hash = path.rfind('#');
     if (hash == std::string_view::npos) return std::nullopt;
     std::string_view rest = path.substr(hash + 1);
@@ -57,7 +86,7 @@ std::optional<Value> component(World& world, const content::Registry& registry, 
             return mine = true, fail(why, "a component index is written Type[N] with N from 0 to 999");
         index = std::stoul(std::string(digits));
         type = type.substr(0, open);
-    } else if (!(type == "AudioSource" && (member == "isPlaying" || member == "time"))) {
+    } else if (!isRunnerMember(type, member)) {
         return std::nullopt;
     }
     mine = true;
@@ -81,6 +110,19 @@ std::optional<Value> component(World& world, const content::Registry& registry, 
         if (member == "isPlaying") return Value(source->isPlaying());
         if (member == "time") return Value(source->time());
     }
+    if (auto* r = dynamic_cast<MeshRenderer*>(c); r && startsWith(member, "material."))
+        return materialValue(*r, member.substr(9), why);
+    if (auto* a = dynamic_cast<Animator*>(c); a && member == "triggers") {
+        // The triggers set since the previous read of this animator's triggers.
+        std::size_t& seen = state.triggersRead[a];
+        Value::List names;
+        const auto& history = a->triggerHistory();
+        for (std::size_t i = std::min(seen, history.size()); i < history.size(); ++i) names.push_back(Value(history[i].name));
+        seen = history.size();
+        return Value(std::move(names));
+    }
+    if (auto* owner = dynamic_cast<BehaviourTreeOwner*>(c); owner && startsWith(member, "blackboard."))
+        return blackboardValue(*owner, member.substr(11), why);
     if (member == "enabled") return Value(c->enabled());
     return registry.get(*c, member, why);
 }
@@ -88,7 +130,7 @@ std::optional<Value> component(World& world, const content::Registry& registry, 
 }  // namespace
 
 std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& registry, std::string_view path,
-                                         std::string* why) {
+                                         std::string* why, State& state) {
     if (path.substr(0, 6) == "prefs:") {
         if (path.size() == 6) return fail(why, "a stored preference is written prefs:KEY");
         return preference(world, path.substr(6), why);
@@ -96,7 +138,7 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
     if (path == "$scenes") return scenes(world);
     if (path == "$digest") return Value(WorldDigest::of(world, registry));
     bool mine = false;
-    auto v = component(world, registry, path, why, mine);
+    auto v = component(world, registry, path, why, mine, state);
     if (mine) return v;
     return content::ValuePath::read(world, registry, path, why);
 }

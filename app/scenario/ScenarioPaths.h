@@ -7,6 +7,9 @@
 //   Path#Type[1].field               the second component of a type on the object (from 0)
 //   Path#AudioSource.isPlaying       whether anything sounds on the source
 //   Path#AudioSource.time            seconds into the clip that Play started
+//   Path#MeshRenderer.material.NAME  the material's color, name or a float property
+//   Path#Animator.triggers           the triggers set since the previous read of them
+//   Path#BehaviourTreeOwner.blackboard.NAME   a variable of the tree's blackboard
 //
 // Anything else is read by ValuePath.
 #include "engine/core/Value.h"
@@ -14,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace nh {
 class World;
@@ -27,8 +31,12 @@ namespace nh::app {
 
 class ScenarioPaths {
 public:
+    // What reads remember within a run.
+    struct State {
+        std::unordered_map<const void*, std::size_t> triggersRead;  // per animator: history entries read
+    };
     static std::optional<Value> read(World& world, const content::Registry& registry, std::string_view path,
-                                     std::string* why);
+                                     std::string* why, State& state);
 };
 
 }  // namespace nh::app

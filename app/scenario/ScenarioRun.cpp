@@ -30,7 +30,8 @@ using content::Node;
 
 ScenarioRun::ScenarioRun(const content::Registry& registry, std::ostream& out, std::ostream& err, std::string source,
                          const RunOptions& options)
-    : registry_(registry), out_(out), err_(err), source_(std::move(source)), options_(options) {}
+    : registry_(registry), out_(out), err_(err), source_(std::move(source)), options_(options),
+      paths_(std::make_unique<ScenarioPaths::State>()) {}
 
 ScenarioRun::~ScenarioRun() {
     if (drawHook_ >= 0 && world_) world_->removeEndOfFrameHook(drawHook_);
@@ -51,7 +52,7 @@ std::string ScenarioRun::where(const Step& s) const {
 }
 
 std::optional<Value> ScenarioRun::read(const std::string& path, std::string* why) {
-    return ScenarioPaths::read(*world_, registry_, path, why);
+    return ScenarioPaths::read(*world_, registry_, path, why, *paths_);
 }
 
 ScriptedInputBackend& ScenarioRun::input() { return world_->system<Input>().scripted(); }

@@ -2,6 +2,7 @@
 // One run of a scenario: its world, its output and what its steps keep between
 // them (the log since the previous log expectation, fingers held down, the view
 // it draws into). Steps (StepTable.h) act on it.
+#include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioTrace.h"
 #include "engine/core/Value.h"
@@ -76,6 +77,7 @@ private:
     const RunOptions& options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<ScenarioTrace> trace_;
+    std::unique_ptr<ScenarioPaths::State> paths_;
     int drawHook_ = -1;
     bool failed_ = false;
 };

@@ -54,7 +54,7 @@ struct InputEvent {
     static InputEvent padUp(std::string b) { return {Kind::PadButtonUp, std::move(b)}; }
     static InputEvent padAxis(std::string axis, float v) { return {Kind::PadAxis, std::move(axis), 0, 0, {v, 0.f}}; }
     static InputEvent padConnected(std::string name) { return {Kind::PadConnected, std::move(name)}; }
-    static InputEvent padDisconnected() { return {Kind::PadDisconnected}; }
+    static InputEvent padDisconnected() { return {Kind::PadDisconnected, {}}; }
 };
 
 }  // namespace nh

@@ -1,8 +1,7 @@
 #pragma once
-// Draws the engine's rendering state with OpenGL 3.3: mesh renderers as lit
-// primitives seen from the main camera (with the scene's fog), then every shown
-// canvas's images and texts on top. Sprites and textures are drawn as their
-// tint colour; the repository ships no picture files.
+// Draws the engine's rendering state with OpenGL 3.3: the world through
+// SceneRenderer (docs/rendering.md), then every shown canvas's images and texts
+// on top. Sprites are drawn as their tint colour.
 #include "engine/window/SceneRenderer.h"
 
 #include <glm/glm.hpp>

@@ -20,6 +20,13 @@ const char* kindName(InputEvent::Kind k) {
         case InputEvent::Kind::ButtonDown: return "ButtonDown";
         case InputEvent::Kind::ButtonUp: return "ButtonUp";
         case InputEvent::Kind::Text: return "Text";
+        case InputEvent::Kind::MouseWheel: return "MouseWheel";
+        case InputEvent::Kind::MouseDelta: return "MouseDelta";
+        case InputEvent::Kind::PadButtonDown: return "PadButtonDown";
+        case InputEvent::Kind::PadButtonUp: return "PadButtonUp";
+        case InputEvent::Kind::PadAxis: return "PadAxis";
+        case InputEvent::Kind::PadConnected: return "PadConnected";
+        case InputEvent::Kind::PadDisconnected: return "PadDisconnected";
     }
     return "KeyDown";
 }
@@ -51,13 +58,15 @@ std::string SessionRecorder::eventText(const InputEvent& e) {
     using K = InputEvent::Kind;
     std::string t = fmt::format("{{kind: {}", kindName(e.kind));
     if (e.kind == K::KeyDown || e.kind == K::KeyUp || e.kind == K::ButtonDown || e.kind == K::ButtonUp ||
-        e.kind == K::Text)
+        e.kind == K::Text || e.kind == K::PadButtonDown || e.kind == K::PadButtonUp || e.kind == K::PadAxis ||
+        e.kind == K::PadConnected)
         t += ", key: " + quoted(e.key);
     if (e.kind == K::MouseButtonDown || e.kind == K::MouseButtonUp) t += fmt::format(", button: {}", e.button);
     if (e.kind == K::TouchBegin || e.kind == K::TouchMove || e.kind == K::TouchEnd || e.kind == K::TouchCancel)
         t += fmt::format(", finger: {}", e.finger);
     if (e.kind == K::MouseMove || e.kind == K::MouseButtonDown || e.kind == K::MouseButtonUp ||
-        e.kind == K::TouchBegin || e.kind == K::TouchMove || e.kind == K::TouchEnd)
+        e.kind == K::TouchBegin || e.kind == K::TouchMove || e.kind == K::TouchEnd || e.kind == K::MouseWheel ||
+        e.kind == K::MouseDelta || e.kind == K::PadAxis)  // the wheel's steps, the mouse's motion, the axis value in x
         t += fmt::format(", at: [{}, {}]", e.position.x, e.position.y);  // shortest text that reads back as the float
     return t + "}";
 }

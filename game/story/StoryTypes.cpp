@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameTypes.h"
+#include "game/story/ClownAnimation.h"
 #include "game/story/ClownJollock.h"
 #include "game/story/ClownTasks.h"
 #include "game/story/CryingGirlPic.h"
@@ -25,6 +26,16 @@ namespace game {
 
 void registerStoryTypes(nh::content::Registry& r) {
     registerClownTasks();
+    r.component<ClownAnimation>("ClownAnimation")
+        .field("head", &ClownAnimation::head)
+        .field("body", &ClownAnimation::body)
+        .field("leftArm", &ClownAnimation::leftArm)
+        .field("rightArm", &ClownAnimation::rightArm)
+        .field("leftLeg", &ClownAnimation::leftLeg)
+        .field("rightLeg", &ClownAnimation::rightLeg)
+        .field("strideLength", &ClownAnimation::strideLength)
+        .field("lookDistance", &ClownAnimation::lookDistance)
+        .field("reach", &ClownAnimation::reach);
     r.component<ClownJollock>("ClownJollock")
         .field("babyMode", &ClownJollock::babyMode)
         .field("adultMode", &ClownJollock::adultMode)

@@ -3,7 +3,9 @@
 #include "ScenarioTestTypes.h"
 
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/input/InputEvent.h"
 #include "engine/reflect/Registry.h"
+#include "engine/window/SessionRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,24 @@ steps:
               "\n");
 }
 
+TEST(ScenarioSteps, PathsReadMaterialValuesAndTheTriggersSetSinceThePreviousRead) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - call: {target: "Candle#Animator.SetTrigger", arg: Out}
+  - print: ["Candle#MeshRenderer.material.name", "Candle#Animator.triggers", "Candle#Animator.triggers"]
+  - call: {target: "Candle#Animator.SetTrigger", arg: Flicker}
+  - expect: {"Candle#Animator.triggers": [Flicker], "Candle#MeshRenderer.material.glow": 1}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(r.out,
+              R"({"print": {"Candle#MeshRenderer.material.name": "candle", "Candle#Animator.triggers": ["Flicker", "Out"], "Candle#Animator.triggers": []}, "frame": 0, "time": 0, "line": 6})"
+              "\n"
+              R"x({"expect": "Candle#MeshRenderer.material.glow", "expected": 1, "actual": null, "error": "material 'candle' has no value 'glow' (color, name or a float property)", "frame": 0, "time": 0, "line": 8})x"
+              "\n");
+}
+
 TEST(ScenarioSteps, TraceWritesEverySoundOfASource) {
     Result r = run(R"(
 scene: sound_room.yaml
@@ -224,6 +244,24 @@ TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
         EXPECT_EQ(r.status, ScenarioRunner::kError);
         EXPECT_EQ(r.err, std::string(c.error) + "\n");
     }
+}
+
+TEST(ScenarioSteps, EveryKindOfEventARecordedSessionWritesIsReadBackByTheEventsStep) {
+    using nh::InputEvent;
+    const InputEvent every[] = {
+        InputEvent::keyDown("e"), InputEvent::keyUp("e"), InputEvent::mouseMove({3, 4}), InputEvent::mouseDown(0, {3, 4}),
+        InputEvent::mouseUp(0, {3, 4}), InputEvent::touchBegin(1, {5, 6}), InputEvent::touchMove(1, {7, 8}),
+        InputEvent::touchEnd(1, {7, 8}), InputEvent::touchCancel(2), InputEvent::buttonDown("Jump"),
+        InputEvent::buttonUp("Jump"), InputEvent::text("7"), InputEvent::wheel(-1.f), InputEvent::mouseDelta({2, -3}),
+        InputEvent::padConnected("pad"), InputEvent::padDown("a"), InputEvent::padUp("a"),
+        InputEvent::padAxis("left x", 0.5f), InputEvent::padDisconnected(),
+    };
+    std::string steps = "  - events: [";
+    for (const InputEvent& e : every) steps += nh::SessionRecorder::eventText(e) + ", ";
+    steps += "]\n  - frames: 2\n";
+    Result r = run("scene: room.yaml\nsteps:\n" + steps);
+    EXPECT_EQ(r.status, 0) << r.err << "\n" << steps;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

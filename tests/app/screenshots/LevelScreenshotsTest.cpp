@@ -5,6 +5,11 @@
 // NH_REFRESH_REFERENCES=1 (scripts/refresh-screenshots) writes new references.
 #include "LevelShot.h"
 
+#include "engine/bt/BehaviourTreeOwner.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,12 +26,22 @@ struct View {
     Shot shot;
 };
 
+// Jollock's hall slot brought in and held still, facing the view.
+void clownInTheHall(nh::World& world) {
+    nh::SceneObject* clown = world.findObjectByPath("Clowns/Jollock Hall");
+    if (!clown) return;
+    clown->setActive(true);
+    if (auto* tree = clown->getComponent<nh::BehaviourTreeOwner>()) tree->setEnabled(false);
+    if (auto* agent = clown->getComponent<nh::NavMeshAgent>()) agent->setEnabled(false);
+}
+
 const View kViews[] = {
     {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false}},
     {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false}},
     {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true}},
     {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true}},
     {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true}},
+    {"clown_in_the_hall_dark", {"scene1", {{-4.3f, 1.6f, 0.f}, 270.f, 3.f}, false, 640, 360, clownInTheHall}},
 };
 
 struct Difference {

@@ -88,6 +88,8 @@ int runAutoplay(const content::Registry& registry, const AutoplayCommandOptions&
             f << "fps: 60\nseed: " << play.seed << "\nsteps:\n";
             for (auto& step : inputs.steps) f << "  - " << step << "\n";
             f << "  - expect: {\"$scene\": " << content::jsonQuote(r.scene) << "}\n";
+            if (r.status == AutoplayResult::kFinished && !r.missionScreen.empty())
+                f << "  - expect: {" << content::jsonQuote(r.missionScreen + "#Canvas.enabled") << ": true}\n";
         }
         if (first && !o.mapFile.empty()) {
             std::string why;

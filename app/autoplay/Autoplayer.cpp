@@ -322,6 +322,8 @@ AutoplayResult Autoplayer::Game::run() {
     result.scene = w.activeScene() ? w.activeScene()->name() : "";
     result.catches = catches_;
     result.actions = int(bot_.log_.lines().size());
+    for (auto* m : w.findAll<game::DoneMissionCanvas>())
+        if (m->canvas.get() && m->canvas.get()->isShown()) result.missionScreen = m->canvas.get()->object().path();
     if (missionShown()) {
         record("done", "", "the mission-complete screen shows");
         result.status = AutoplayResult::kFinished;

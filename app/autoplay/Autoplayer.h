@@ -43,7 +43,8 @@ struct AutoplayResult {
     double time = 0.0;   // game time at the end
     int catches = 0;
     int actions = 0;
-    std::string scene;  // the active scene at the end
+    std::string scene;          // the active scene at the end
+    std::string missionScreen;  // the mission-complete screen's object, when it showed
 };
 
 class Autoplayer {

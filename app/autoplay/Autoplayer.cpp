@@ -230,8 +230,17 @@ AutoplayResult Autoplayer::Game::run() {
             ++progress_;
         }
 
-        // The way out first, as soon as it can be reached.
-        if (model_.exit) {
+        // The way out first, as soon as it can be reached; with `useEverything` only once
+        // the things in reach that need no item have each been used (someone to speak to).
+        bool unseen = false;
+        for (auto& t : model_.targets) {
+            if (!options_.useEverything) break;
+            const Memory& m = memory_[t.object];
+            if (t.kind == TargetKind::Use && t.needsItem < 0 && m.uses == 0 && m.unreachableAt != progress_ &&
+                t.object->activeInHierarchy())
+                unseen = true;
+        }
+        if (model_.exit && !unseen) {
             if (auto goal = nav_->nearest(*model_.exit, 1.5f); goal && route(*goal)) {
                 std::string why;
                 const Walked r = walkTo(*goal, true, &why);

@@ -30,6 +30,9 @@ struct AutoplayOptions {
     // Start at this menu scene instead of the level: tap the mode's button and Play,
     // skip any dialog on the way, and play the level the menu loads.
     std::string menu;
+    // Use every thing in reach once (speak to everyone, try every device) before
+    // leaving; otherwise the way out comes first as soon as it can be reached.
+    bool useEverything = false;
     // When set, every input the bot gives is written here as scenario steps.
     InputRecord* inputs = nullptr;
 };

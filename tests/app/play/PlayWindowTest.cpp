@@ -214,7 +214,7 @@ TEST(PlayWindow, LooksWithTheCapturedMouseAndEscapePausesAndResumes) {
     // (more on a busy machine): the motion is made once relative mode is on.
     float yaw = 0.f;
     bool relative = false;
-    SKIP_WITHOUT_WINDOW(g.play(60, [&](int f) {
+    SKIP_WITHOUT_WINDOW(g.play(240, [&](int f) {
         if (!relative && f >= 2 && SDL_GetRelativeMouseMode() == SDL_TRUE) {
             relative = true;
             yaw = g.find("Player").transform().eulerAngles().y;

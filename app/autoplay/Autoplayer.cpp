@@ -61,6 +61,7 @@ namespace {
 
 constexpr float kPixelsPerDegree = 5.f;  // at the default look speed; corrected as it turns
 constexpr float kSightRange = 14.f;
+constexpr float kHearingDanger = 4.f;  // metres: closer steps send the bot into hiding
 
 float yawOf(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float pitchOf(glm::vec3 d) { return glm::degrees(std::asin(std::clamp(glm::normalize(d).y, -1.f, 1.f))); }
@@ -482,7 +483,10 @@ void Autoplayer::Game::observe() {
         bool sees = dist < kSightRange && (glm::dot(glm::normalize(at - e), forward) > 0.2f || dist < 3.f) &&
                     lineOfSight(e, at, c);
         bool hears = false;
-        if (auto* src = c->getComponent<AudioSource>(); src && src->isPlaying()) hears = dist < src->maxDistance * 0.6f;
+        // His steps sound whenever he walks: like a player, the bot takes them as a danger
+        // only once they are close, not whenever he can be heard somewhere in the house.
+        if (auto* src = c->getComponent<AudioSource>(); src && src->isPlaying())
+            hears = dist < std::min(src->maxDistance * 0.6f, kHearingDanger);
         if (sees || hears) {
             if (!dangerSeen_) record(sees ? "see clown" : "hear clown", c->path(), fmt::format("{:.1f} m away", dist));
             seen = true;

@@ -9,27 +9,26 @@
 
 namespace nh::autoplay {
 
-namespace {
-
-TTF_Font* font(int size) {
-    static std::map<int, TTF_Font*> fonts;
-    auto it = fonts.find(size);
-    if (it != fonts.end()) return it->second;
+TTF_Font* MapImage::font(int size) {
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"})
         if ((f = TTF_OpenFont(path, size))) break;
-    fonts[size] = f;
+    fonts_[size] = f;
     return f;
 }
-
-}  // namespace
 
 MapImage::MapImage(int width, int height, Rgba background)
     : width_(width), height_(height), px_(std::size_t(width) * height, background) {
     fontsReady_ = TTF_WasInit() || TTF_Init() == 0;
 }
 
-MapImage::~MapImage() = default;
+MapImage::~MapImage() {
+    // The fonts are the picture's own: closed with it, so a run drawing maps holds none after.
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
 
 void MapImage::blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a == 0) return;

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <map>
 #include <vector>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
 
 namespace nh::autoplay {
 
@@ -31,9 +35,11 @@ public:
     bool writePng(const std::string& path) const;
 
 private:
+    TTF_Font* font(int size);
     int width_, height_;
     std::vector<Rgba> px_;
     bool fontsReady_ = false;
+    std::map<int, TTF_Font*> fonts_;  // by point size, opened on first use
 };
 
 }  // namespace nh::autoplay

@@ -238,6 +238,25 @@ steps:
     EXPECT_NE(r.err.find("readonly_field.yaml:5:"), std::string::npos) << r.err;
 }
 
+TEST(ScenarioSteps, TheFocusedObjectIsReadButNeverSet) {
+    runCases("interact_room.yaml", {
+        {"the object in front of the camera is the focused one",
+         "  - frames: 2\n"
+         "  - expect: {\"Player#PlayerInteract.interactObject\": Player}\n"
+         "  - teleport: Key\n"
+         "  - frames: 2\n"
+         "  - expect: {\"Player#PlayerInteract.interactObject\": Key}\n",
+         1,
+         "{\"expect\": \"Player#PlayerInteract.interactObject\", \"expected\": \"Player\", \"actual\": \"Key\", \"frame\": 2, \"time\": 0.03333333333333333, \"line\": 4}\n"
+         "{\"expect\": \"Player#PlayerInteract.interactObject\", \"expected\": \"Key\", \"actual\": null, \"frame\": 4, \"time\": 0.06666666666666667, \"line\": 7}\n"},
+    });
+    Result r = run("scene: interact_room.yaml\nsteps:\n  - set: {\"Player#PlayerInteract.interactObject\": Key}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:51: Player#PlayerInteract.interactObject: field 'interactObject' is read-only\n");
+    r = run("scene: interact_room.yaml\nsteps:\n  - frames: 1\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.err;
+}
+
 TEST(ScenarioSteps, TheDigestIsTheSameForTheSameStateAndChangesWithIt) {
     const char* scenario = R"(
 scene: sound_room.yaml

@@ -238,6 +238,26 @@ steps:
     EXPECT_NE(r.err.find("readonly_field.yaml:5:"), std::string::npos) << r.err;
 }
 
+TEST(ScenarioSteps, ExpectCallComparesWhatAnOperationReturns) {
+    runCases("room.yaml", {
+        {"a bool result, the call acting as it does",
+         "  - set: {\"Player#Counter.count\": 3}\n"
+         "  - expect_call: {target: \"Player#Counter.Take\", arg: 2, result: true}\n"
+         "  - expect_call: {target: \"Player#Counter.Take\", arg: 2, result: true}\n"
+         "  - expect: {\"Player#Counter.count\": 1}\n",
+         1, "{\"expect_call\": \"Player#Counter.Take\", \"arg\": 2, \"expected\": true, \"actual\": false, \"frame\": 0, \"time\": 0, \"line\": 5}\n"},
+        {"a text result without an argument",
+         "  - expect_call: {target: \"Player#Counter.Name\", result: \"counter 9\"}\n",
+         1, "{\"expect_call\": \"Player#Counter.Name\", \"expected\": \"counter 9\", \"actual\": \"counter 3\", \"frame\": 0, \"time\": 0, \"line\": 3}\n"},
+    });
+    Result r = run("scene: room.yaml\nsteps:\n  - expect_call: {target: \"Player#Counter.Hurt\", result: 1}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:27: 'Hurt' returns no value\n");
+    r = run("scene: room.yaml\nsteps:\n  - expect_call: {target: \"Player#Counter.Take\"}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_NE(r.err.find("'expect_call' takes {target"), std::string::npos) << r.err;
+}
+
 TEST(ScenarioSteps, TheFocusedObjectIsReadButNeverSet) {
     runCases("interact_room.yaml", {
         {"the object in front of the camera is the focused one",

@@ -28,6 +28,12 @@ void Counter::Music(const std::string& clip) {
                                                  0.1f, 0.05f);
 }
 
+bool Counter::Take(int n) {
+    if (n > count) return false;
+    count -= n;
+    return true;
+}
+
 void Counter::StopMusic(float fadeSeconds) { world().system<nh::SoundManager>().StopAllMusic(fadeSeconds); }
 
 void Counter::MusicVolume(float volume) { world().system<nh::SoundManager>().setGlobalMusicVolume(volume); }
@@ -46,6 +52,8 @@ void registerScenarioTestTypes() {
         .method("Add", &Counter::Add)
         .method("Say", &Counter::Say)
         .method("Hurt", &Counter::Hurt)
+        .method("Take", &Counter::Take)
+        .method("Name", &Counter::Name)
         .method("Music", &Counter::Music)
         .method("StopMusic", &Counter::StopMusic)
         .method("MusicVolume", &Counter::MusicVolume)

@@ -258,6 +258,17 @@ TEST(ScenarioSteps, ExpectCallComparesWhatAnOperationReturns) {
     EXPECT_NE(r.err.find("'expect_call' takes {target"), std::string::npos) << r.err;
 }
 
+TEST(ScenarioSteps, TheBlackboardPathReadsATreesVariables) {
+    runCases("tree_room.yaml", {
+        {"variables as the scene set them, and one that is not there",
+         "  - expect: {\"Clown#BehaviourTreeOwner.blackboard.targetObject\": Player, \"Clown#BehaviourTreeOwner.blackboard.mood\": calm}\n"
+         "  - expect: {\"Clown#BehaviourTreeOwner.blackboard.caught\": true, \"Clown#BehaviourTreeOwner.blackboard.speed\": 1}\n",
+         1,
+         "{\"expect\": \"Clown#BehaviourTreeOwner.blackboard.caught\", \"expected\": true, \"actual\": false, \"frame\": 0, \"time\": 0, \"line\": 4}\n"
+         "{\"expect\": \"Clown#BehaviourTreeOwner.blackboard.speed\", \"expected\": 1, \"actual\": null, \"error\": \"the blackboard has no variable 'speed'\", \"frame\": 0, \"time\": 0, \"line\": 4}\n"},
+    });
+}
+
 TEST(ScenarioSteps, TheFocusedObjectIsReadButNeverSet) {
     runCases("interact_room.yaml", {
         {"the object in front of the camera is the focused one",

@@ -156,6 +156,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     autoplay->add_option("--runs", auto_.runs, "Play this many runs (seeds seed, seed+1, ...) and print the figures")
         ->check(CLI::Range(1, 10000));
     autoplay->add_option("--record", auto_.recordFile, "Write the first run's actions to this file");
+    autoplay->add_option("--inputs", auto_.inputsFile, "Write the first run's inputs as a scenario that replays it");
+    autoplay->add_option("--menu", auto_.play.menu, "Start at this menu scene: tap the mode and Play, skip the intro");
+    autoplay->add_flag("--use-everything", auto_.play.useEverything,
+                       "Use every thing in reach once before leaving (speak to everyone)");
     autoplay->add_option("--map", auto_.mapFile, "Draw the level with the first run's route to this PNG");
     autoplay->add_option("--time-limit", auto_.play.timeLimit, "Game seconds before the bot gives up (default 900)");
 

@@ -50,6 +50,8 @@ int runAutoplay(const content::Registry& registry, const AutoplayCommandOptions&
         play.seed = o.play.seed + std::uint64_t(k);
         std::ostringstream lines;
         const bool first = k == 0;
+        InputRecord inputs;
+        if (first && !o.inputsFile.empty()) play.inputs = &inputs;
         // One run: its actions go out as they happen; many: only each run's summary.
         Autoplayer bot(registry, o.runs <= 1 ? &out : nullptr, err);
         const AutoplayResult r = bot.play(play);
@@ -73,6 +75,21 @@ int runAutoplay(const content::Registry& registry, const AutoplayCommandOptions&
                 return 2;
             }
             for (auto& l : bot.log().lines()) f << ActionLog::toJson(l) << "\n";
+        }
+        if (first && !o.inputsFile.empty()) {
+            std::ofstream f(o.inputsFile);
+            if (!f) {
+                err << "nighthouse autoplay: cannot write '" << o.inputsFile << "'\n";
+                return 2;
+            }
+            f << "# The autoplayer's inputs: " << content::jsonQuote(play.menu.empty() ? play.scene : play.menu)
+              << fmt::format(", mode {}, seed {}, clown {}.\n", play.mode, play.seed, play.clown ? "on" : "off");
+            f << "scene: " << content::jsonQuote(play.menu.empty() ? play.scene : play.menu) << "\n";
+            f << "fps: 60\nseed: " << play.seed << "\nsteps:\n";
+            for (auto& step : inputs.steps) f << "  - " << step << "\n";
+            f << "  - expect: {\"$scene\": " << content::jsonQuote(r.scene) << "}\n";
+            if (r.status == AutoplayResult::kFinished && !r.missionScreen.empty())
+                f << "  - expect: {" << content::jsonQuote(r.missionScreen + "#Canvas.enabled") << ": true}\n";
         }
         if (first && !o.mapFile.empty()) {
             std::string why;

@@ -15,6 +15,7 @@ struct AutoplayCommandOptions {
     int runs = 1;            // with more than one, seeds seed, seed+1, ... and the figures
     std::string recordFile;  // the action lines of the (first) run
     std::string mapFile;     // the level's map with the (first) run's route
+    std::string inputsFile;  // the (first) run's inputs as a scenario that replays it
 };
 
 // Exit status: 0 when every run finished, 1 when one did not, 2 for an error.

@@ -49,6 +49,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -85,6 +86,9 @@ public:
     AutoplayResult run();
 
 private:
+    bool throughMenu(std::string& why);
+    Button* shownButton(const std::string& label) const;
+
     // ---- time and what the player sees
     bool step(int frames);  // false once the game is over (either way)
     void observe();
@@ -164,7 +168,7 @@ private:
 AutoplayResult Autoplayer::Game::run() {
     AutoplayResult result;
     game::ResetAllStatics();
-    game::StaticIndexOfJollock::modeGame = options_.mode;  // what the mode screen would have stored
+    if (options_.menu.empty()) game::StaticIndexOfJollock::modeGame = options_.mode;  // what the mode screen would have stored
     world_ = std::make_unique<World>();
     World& w = *world_;
     w.makeCurrent();
@@ -173,7 +177,7 @@ AutoplayResult Autoplayer::Game::run() {
     w.system<Input>().scripted();
     auto& loader = content::SceneLoader::of(w);
     loader.setRegistry(bot_.registry_);
-    const std::string& name = options_.scene;
+    const std::string& name = options_.menu.empty() ? options_.scene : options_.menu;
     bool loaded = false;
     if (loader.sceneList().find(name))
         loaded = loader.loadScene(name);
@@ -184,11 +188,16 @@ AutoplayResult Autoplayer::Game::run() {
         result.reason = "scene '" + name + "' could not be loaded";
         return result;
     }
+    hands_ = std::make_unique<BotHands>(w);
+    if (options_.inputs) {
+        options_.inputs->lastFrame = w.time().frameCount();
+        hands_->recordTo(options_.inputs);
+    }
+    if (!options_.menu.empty() && !throughMenu(result.reason)) return result;
     levelScene_ = w.activeScene() ? w.activeScene()->name() : name;
     if (!options_.clown)
         for (auto* s : w.findAll<game::SpawnClown>(true)) s->setEnabled(false);
     w.runFrames(3);
-    hands_ = std::make_unique<BotHands>(w);
     if (!player()) {
         result.reason = "the scene has no object tagged \"Player\"";
         return result;
@@ -221,8 +230,17 @@ AutoplayResult Autoplayer::Game::run() {
             ++progress_;
         }
 
-        // The way out first, as soon as it can be reached.
-        if (model_.exit) {
+        // The way out first, as soon as it can be reached; with `useEverything` only once
+        // the things in reach that need no item have each been used (someone to speak to).
+        bool unseen = false;
+        for (auto& t : model_.targets) {
+            if (!options_.useEverything) break;
+            const Memory& m = memory_[t.object];
+            if (t.kind == TargetKind::Use && t.needsItem < 0 && m.uses == 0 && m.unreachableAt != progress_ &&
+                t.object->activeInHierarchy())
+                unseen = true;
+        }
+        if (model_.exit && !unseen) {
             if (auto goal = nav_->nearest(*model_.exit, 1.5f); goal && route(*goal)) {
                 std::string why;
                 const Walked r = walkTo(*goal, true, &why);
@@ -308,9 +326,13 @@ AutoplayResult Autoplayer::Game::run() {
         }
     }
     hands_->stick({0, 0});
+    if (options_.inputs) options_.inputs->finish(w);
     result.time = w.time().time();
+    result.scene = w.activeScene() ? w.activeScene()->name() : "";
     result.catches = catches_;
     result.actions = int(bot_.log_.lines().size());
+    for (auto* m : w.findAll<game::DoneMissionCanvas>())
+        if (m->canvas.get() && m->canvas.get()->isShown()) result.missionScreen = m->canvas.get()->object().path();
     if (missionShown()) {
         record("done", "", "the mission-complete screen shows");
         result.status = AutoplayResult::kFinished;
@@ -323,6 +345,51 @@ AutoplayResult Autoplayer::Game::run() {
         result.reason = reason;
     }
     return result;
+}
+
+// The menu: the mode's button, Play (as labelled, in any case), and a skip of any dialog until a level shows.
+Button* Autoplayer::Game::shownButton(const std::string& label) const {
+    for (auto* b : world_->findAll<Button>())
+        if (b->isInteractable() && BotHands::shows(&b->object()))
+            if (auto* t = b->object().getComponent<Text>();
+                t && std::equal(t->text().begin(), t->text().end(), label.begin(), label.end(),
+                                [](char a, char c) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)c); }))
+                return b;
+    return nullptr;
+}
+
+bool Autoplayer::Game::throughMenu(std::string& why) {
+    World& w = *world_;
+    static const char* const kModes[] = {"Ghost", "Baby", "Adult", "Nightmare"};
+    w.runFrames(3);
+    Button* mode = shownButton(kModes[std::clamp(options_.mode, 0, 3)]);
+    Button* play = shownButton("Play");
+    if (!mode || !play) {
+        why = fmt::format("the menu '{}' shows no {} or Play button", options_.menu, kModes[std::clamp(options_.mode, 0, 3)]);
+        return false;
+    }
+    record("tap", mode->object().path(), "mode");
+    hands_->tap(mode->object());
+    w.runFrames(3);
+    record("tap", play->object().path(), "play");
+    hands_->tap(play->object());
+    const std::string menuScene = w.activeScene() ? w.activeScene()->name() : "";
+    for (int i = 0; i < 60 * 60; i += 3) {
+        w.runFrames(3);
+        const std::string at = w.activeScene() ? w.activeScene()->name() : "";
+        if (at != menuScene && player()) return true;
+        for (auto* d : w.findAll<game::CanvasDialog>()) {
+            if (d->ending()) continue;
+            Button* skip = d->SkipButton.get();
+            if (!skip || !BotHands::shows(&skip->object())) continue;
+            record("tap", skip->object().path(), "dialog");
+            hands_->tap(skip->object());
+            w.runFrames(3);
+            break;
+        }
+    }
+    why = "the menu did not load a level within a minute";
+    return false;
 }
 
 // ---------------------------------------------------------------- seeing

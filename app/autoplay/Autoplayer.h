@@ -9,6 +9,7 @@
 // Result: 0 when the mission-complete screen shows, 1 when the level cannot be
 // finished (with the reason), 2 for an error (a scene that does not load, ...).
 #include "app/autoplay/ActionLog.h"
+#include "app/autoplay/BotHands.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -26,6 +27,14 @@ struct AutoplayOptions {
     std::uint64_t seed = 0;
     bool clown = true;
     double timeLimit = 900.0;  // game seconds before the bot gives up
+    // Start at this menu scene instead of the level: tap the mode's button and Play,
+    // skip any dialog on the way, and play the level the menu loads.
+    std::string menu;
+    // Use every thing in reach once (speak to everyone, try every device) before
+    // leaving; otherwise the way out comes first as soon as it can be reached.
+    bool useEverything = false;
+    // When set, every input the bot gives is written here as scenario steps.
+    InputRecord* inputs = nullptr;
 };
 
 struct AutoplayResult {
@@ -37,6 +46,8 @@ struct AutoplayResult {
     double time = 0.0;   // game time at the end
     int catches = 0;
     int actions = 0;
+    std::string scene;          // the active scene at the end
+    std::string missionScreen;  // the mission-complete screen's object, when it showed
 };
 
 class Autoplayer {

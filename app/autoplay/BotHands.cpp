@@ -1,5 +1,7 @@
 #include "app/autoplay/BotHands.h"
 
+#include "engine/content/ValueText.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/player/FixedTouchField.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -28,6 +32,25 @@ glm::vec2 centreOf(SceneObject& o) {
 
 }  // namespace
 
+void InputRecord::add(World& world, std::string step) {
+    const std::int64_t now = world.time().frameCount();
+    if (now > lastFrame) steps.push_back(fmt::format("frames: {}", now - lastFrame));
+    lastFrame = now;
+    steps.push_back(std::move(step));
+}
+
+void InputRecord::finish(World& world) {
+    const std::int64_t now = world.time().frameCount();
+    if (now > lastFrame) steps.push_back(fmt::format("frames: {}", now - lastFrame));
+    lastFrame = now;
+}
+
+std::string BotHands::pathOf(const SceneObject& widget) const {
+    const Scene* active = world_.activeScene();
+    if (widget.scene() && widget.scene() != active) return widget.scene()->name() + ":" + widget.path();
+    return widget.path();
+}
+
 void BotHands::stick(glm::vec2 dir) {
     auto* joystick = world_.findFirst<FixedJoystick>();
     if (!joystick) return;
@@ -37,10 +60,23 @@ void BotHands::stick(glm::vec2 dir) {
     const glm::vec2 centre = r.center();
     dir = glm::clamp(dir, glm::vec2(-1.f), glm::vec2(1.f));
     const glm::vec2 at = centre + dir * radius;
+    const bool lifted = dir != glm::vec2(0.f) && stickHeld_ && !joystick->isActiveAndEnabled();
+    // Nothing to do: no finger to lift, or the finger already there.
+    if (!lifted && (dir == glm::vec2(0.f) ? !stickHeld_ : stickHeld_ && dir == stickAt_)) return;
+    stickAt_ = dir;
+    if (record_) {
+        // A finger still on a joystick that went away (a hide, a screen) is lifted first.
+        if (lifted) record_->add(world_, "stick: [0, 0]");
+        record_->add(world_, fmt::format("stick: [{}, {}]", dir.x, dir.y));
+    }
+    if (lifted) {
+        in.endTouch(kStickFinger, centre);
+        stickHeld_ = false;
+    }
     if (dir == glm::vec2(0.f)) {
         if (stickHeld_) in.endTouch(kStickFinger, centre);
         stickHeld_ = false;
-    } else if (!stickHeld_ || !joystick->isActiveAndEnabled()) {
+    } else if (!stickHeld_) {
         in.beginTouch(kStickFinger, centre);
         in.moveTouch(kStickFinger, at);
         stickHeld_ = true;
@@ -50,6 +86,7 @@ void BotHands::stick(glm::vec2 dir) {
 }
 
 void BotHands::drag(glm::vec2 by) {
+    if (record_) record_->add(world_, fmt::format("drag: [{}, {}]", by.x, by.y));
     glm::vec2 from = world_.system<Screen>().size() * glm::vec2(0.75f, 0.5f);
     if (auto* field = world_.findFirst<game::FixedTouchField>())
         if (field->object().getComponent<RectTransform>()) from = centreOf(field->object());
@@ -60,7 +97,10 @@ void BotHands::drag(glm::vec2 by) {
     in.releaseMouse(0, from + by, 2);
 }
 
-void BotHands::tap(SceneObject& widget) { world_.system<Input>().scripted().click(centreOf(widget)); }
+void BotHands::tap(SceneObject& widget) {
+    if (record_) record_->add(world_, "tap: " + content::jsonQuote(pathOf(widget)));
+    world_.system<Input>().scripted().click(centreOf(widget));
+}
 
 bool BotHands::shows(const SceneObject* o) {
     if (!o || !o->activeInHierarchy()) return false;

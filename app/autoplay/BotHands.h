@@ -5,7 +5,9 @@
 // backend, so the game cannot tell the bot from a scenario's player.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nh {
 class World;
@@ -14,6 +16,18 @@ class Widget;
 }  // namespace nh
 
 namespace nh::autoplay {
+
+// Every input the hands give, as scenario steps (`stick`, `drag`, `tap`) with the
+// frames between them, so that `nighthouse run` of the steps gives the game the
+// same input in the same frames.
+struct InputRecord {
+    std::vector<std::string> steps;  // "stick: [0, 1]", "frames: 12", ...
+    std::int64_t lastFrame = 0;      // the frame of the last step written
+
+    void add(World& world, std::string step);
+    // The frames run since the last step (so that a replay ends where the run did).
+    void finish(World& world);
+};
 
 class BotHands {
 public:
@@ -31,9 +45,16 @@ public:
     // The text a shown object displays ("" when it shows none).
     static std::string textOf(const SceneObject* object);
 
+    // From now on every input is also written to `record` (null stops it).
+    void recordTo(InputRecord* record) { record_ = record; }
+    // A widget's path as a scenario names it (with its scene when not the active one).
+    std::string pathOf(const SceneObject& widget) const;
+
 private:
     World& world_;
+    InputRecord* record_ = nullptr;
     bool stickHeld_ = false;
+    glm::vec2 stickAt_{0.f};
 };
 
 }  // namespace nh::autoplay

@@ -163,7 +163,8 @@ int ScenarioRun::run(const Node& root, const std::filesystem::path& baseDir) {
         loaded = loader.loadScene(name);
     } else if (name.size() > 5 && name.substr(name.size() - 5) == ".yaml") {
         std::filesystem::path file = name;
-        if (file.is_relative() && std::filesystem::exists(baseDir / file)) file = baseDir / file;
+        std::error_code ec;  // a name the file system cannot even look up (too long, ...) is simply not found
+        if (file.is_relative() && std::filesystem::exists(baseDir / file, ec)) file = baseDir / file;
         loaded = loader.loadSceneFile(file);
     } else {
         return error(*scene, "scene '" + name + "' is not in the build's scene list (nor a .yaml file)");

@@ -129,7 +129,6 @@ std::string InputBindings::keyLabel(const std::string& key) {
     if (key.empty()) return {};
     if (key == "escape") return "Esc";
     if (key == "return") return "Enter";
-    if (key == "left shift" || key == "right shift") return "Shift";
     if (key == "left ctrl") return "Ctrl";
     return capitalised(key);
 }

@@ -45,7 +45,8 @@ class Registry;
 
 namespace detail {
 
-// Non-template helpers (Codecs.cpp).
+// Non-template helpers, defined by family: ScalarCodecs.cpp, ReferenceCodecs.cpp,
+// ActionListCodecs.cpp, CurveCodecs.cpp, RecordCodecs.cpp.
 bool readBool(const Node& n, bool& out, LoadContext& ctx);
 bool readInteger(const Node& n, std::int64_t& out, LoadContext& ctx);
 bool readNumber(const Node& n, double& out, LoadContext& ctx);

@@ -97,6 +97,8 @@ void RoutineScheduler::stepEntry(Entry& e) {
 }
 
 void RoutineScheduler::scheduleWait(Entry& e) {
+    if (e.wait.kind == Wait::Kind::FixedStep) ++fixedWaiters_;
+    if (e.wait.kind == Wait::Kind::EndOfFrame) ++endWaiters_;
     const Time& t = world_->time();
     switch (e.wait.kind) {
         case Wait::Kind::GameSeconds: e.resumeAt = t.time() + e.wait.seconds; break;
@@ -112,11 +114,23 @@ void RoutineScheduler::runPhase(Wait::Kind phase) {
     // A shared routine started during the routine pass (by a running routine, say)
     // takes its first step in the same pass; everything else met in this pass was
     // there before it began.
+    // The routine pass walks everything and counts, on the way, the routines that
+    // wait for a fixed step or the end of the frame; those phases skip their walk
+    // while none does (starting such a wait counts it at once).
+    const bool tally = phase == Wait::Kind::NextFrame;
+    std::size_t fixed = 0, end = 0;
+    auto count = [&](const Entry& e) {
+        fixed += e.wait.kind == Wait::Kind::FixedStep;
+        end += e.wait.kind == Wait::Kind::EndOfFrame;
+    };
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.finished) continue;
-        if (i >= n && (phase != Wait::Kind::NextFrame || e.started)) continue;
+        if (i >= n && (phase != Wait::Kind::NextFrame || e.started)) {
+            if (tally) count(e);
+            continue;
+        }
         if (hostGone(e)) {
             e.finished = true;
             continue;
@@ -136,6 +150,11 @@ void RoutineScheduler::runPhase(Wait::Kind phase) {
             case Wait::Kind::FixedStep: due = phase == Wait::Kind::FixedStep; break;
         }
         if (due) stepEntry(e);
+        if (tally && !e.finished) count(e);
+    }
+    if (tally && depth_ == 1) {
+        fixedWaiters_ = fixed;
+        endWaiters_ = end;
     }
     --depth_;
     if (depth_ == 0) {
@@ -144,9 +163,13 @@ void RoutineScheduler::runPhase(Wait::Kind phase) {
     }
 }
 
-void RoutineScheduler::onFixedStep(World&, float) { runPhase(Wait::Kind::FixedStep); }
+void RoutineScheduler::onFixedStep(World&, float) {
+    if (fixedWaiters_ > 0) runPhase(Wait::Kind::FixedStep);
+}
 void RoutineScheduler::onRoutines(World&) { runPhase(Wait::Kind::NextFrame); }
-void RoutineScheduler::onEndOfFrame(World&) { runPhase(Wait::Kind::EndOfFrame); }
+void RoutineScheduler::onEndOfFrame(World&) {
+    if (endWaiters_ > 0) runPhase(Wait::Kind::EndOfFrame);
+}
 
 void RoutineScheduler::stop(RoutineHandle h) {
     for (auto& e : entries_)
@@ -159,11 +182,13 @@ void RoutineScheduler::stopAll(const Component& host) {
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle h) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e->id == h.id && !e->finished; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](auto& e) { return e->id == h.id && !e->finished && !hostGone(*e); });
 }
 
 std::size_t RoutineScheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->finished; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [this](auto& e) { return !e->finished && !hostGone(*e); }));
 }
 
 RoutineHandle startRoutine(Component& host, Routine routine) {

@@ -82,6 +82,10 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
+    // Routines waiting for a fixed step / the end of the frame, at most (exact after
+    // each routine pass): a phase with none skips its walk.
+    std::size_t fixedWaiters_ = 0;
+    std::size_t endWaiters_ = 0;
 };
 
 // Wraps a routine so that it ends once `object` is destroyed or inactive.

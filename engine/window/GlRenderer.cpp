@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteGenerator.h"
 #include "engine/ui/Text.h"
 #include "engine/window/SceneRenderer.h"
 
@@ -59,6 +60,8 @@ struct GlRenderer::Impl {
         std::int64_t lastUsed = 0;
     };
     std::map<std::tuple<std::string, int>, TextTex> texts;
+    // Sprite pictures by name and size, uploaded once; 0 for a sprite without a picture.
+    std::map<std::tuple<std::string, int, int>, GLuint> sprites;
     std::int64_t frame = 0;
 
     TTF_Font* font(int size) {
@@ -104,6 +107,27 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         SDL_FreeSurface(surf);
         return &texts.emplace(key, t).first->second;
+    }
+
+    GLuint spriteTexture(const Sprite& sprite) {
+        const int w = static_cast<int>(sprite.size().x), h = static_cast<int>(sprite.size().y);
+        auto key = std::make_tuple(sprite.name(), w, h);
+        if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+        GLuint tex = 0;
+        if (auto px = SpriteGenerator::standard().pixels(sprite.name(), w, h)) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px->rgba.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        sprites.emplace(key, tex);
+        return tex;
     }
 
     void dropOldTexts() {
@@ -203,7 +227,9 @@ void GlRenderer::draw(World& world, int width, int height) {
                 c.a *= groupAlpha;
                 glm::vec2 size = rect.size;
                 if (img->type == ImageType::Filled) size.x *= img->fillAmount();
-                if (c.a > 0.001f) I.uiRect(rect.min, size, c, screen);
+                // The sprite's picture tinted by the colour; a sprite without one is the colour alone.
+                const GLuint tex = img->activeSprite() ? I.spriteTexture(*img->activeSprite()) : 0;
+                if (c.a > 0.001f) I.uiRect(rect.min, size, c, screen, tex);
             } else if (auto* txt = dynamic_cast<Text*>(w)) {
                 drawText(txt->text(), txt->fontSize, txt->color, txt->alignment, rect, groupAlpha, canvas->scaleFactor());
             } else if (auto* field = dynamic_cast<InputField*>(w)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the engine's rendering state with OpenGL 3.3: the world through
 // SceneRenderer (docs/rendering.md), then every shown canvas's images and texts
-// on top. Sprites are drawn as their tint colour.
+// on top. Sprites are drawn as their generated picture tinted by their colour.
 #include "engine/window/SceneRenderer.h"
 
 #include <glm/glm.hpp>

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio_fx/CaptionLine.h"
 #include "game/audio_fx/CaptionSound.h"
+#include "game/audio_fx/StepSounds.h"
 #include "game/audio_fx/AntiSleep.h"
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AutoDisable.h"
@@ -51,7 +52,13 @@ void registerAudioFxTypes(nh::content::Registry& registry) {
         .field("clip", &CaptionSound::clip)
         .field("directional", &CaptionSound::directional)
         .field("nearDistance", &CaptionSound::nearDistance)
-        .field("hearingDistance", &CaptionSound::hearingDistance);
+        .field("hearingDistance", &CaptionSound::hearingDistance)
+        .field("repeatSeconds", &CaptionSound::repeatSeconds);
+    registry.component<StepSounds>("StepSounds")
+        .field("clip", &StepSounds::clip)
+        .field("interval", &StepSounds::interval)
+        .field("minSpeed", &StepSounds::minSpeed)
+        .field("volume", &StepSounds::volume);
     registry.component<LoopSound>("LoopSound")
         .field("audioSource", &LoopSound::audioSource, FieldFlags::RuntimeOnly)
         .field("audioClip", &LoopSound::audioClip)

@@ -31,6 +31,9 @@ void CaptionSound::onLateUpdate() {
     const glm::vec3 offset = transform().position() - ear.position();
     const float range = hearingDistance > 0.f ? hearingDistance : src->maxDistance;
     if (glm::length(offset) > range) return;
+    const double now = world().time().unscaledTime();
+    if (now - lastShown_ < repeatSeconds) return;
+    lastShown_ = now;
     CaptionLine::Show(directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption);
 }
 

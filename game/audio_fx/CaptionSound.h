@@ -20,6 +20,7 @@ public:
     bool directional = true;
     float nearDistance = 4.f;
     float hearingDistance = 0.f;  // 0: the source's maxDistance
+    float repeatSeconds = 0.f;    // a sound again within this time is not captioned again (steps)
 
     void onLateUpdate() override;
 
@@ -28,6 +29,7 @@ public:
     static std::string Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 right, float nearDistance);
 
 private:
+    double lastShown_ = -1e9;
     int seen_ = 0;  // sounds of the source already seen (a sound before the first frame counts too)
 };
 

@@ -14,6 +14,7 @@ const GameActionDefault GameActions::kDefaults[] = {
     {Next, "Next line", "return", "x"},
     {Skip, "Skip dialog", "tab", "y"},
     {Run, "Run", "left shift", "left trigger"},
+    {RunToo, "Run (second control)", "right shift", "right trigger"},
     {Jump, "Jump", "space", "right shoulder"},
     {PreviousItem, "Previous item", "", "dpad left"},
     {NextItem, "Next item", "", "dpad right"},

@@ -24,6 +24,7 @@ public:
     static constexpr std::string_view Next = "Next";
     static constexpr std::string_view Skip = "Skip";
     static constexpr std::string_view Run = "Run";
+    static constexpr std::string_view RunToo = "Run Too";  // either trigger runs
     static constexpr std::string_view Jump = "Jump";
     static constexpr std::string_view PreviousItem = "Previous Item";
     static constexpr std::string_view NextItem = "Next Item";

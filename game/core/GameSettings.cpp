@@ -67,12 +67,9 @@ void GameSettings::Apply(nh::World& world) {
     mixer.setUngroupedVolume(EffectsVolume);
 
     // The view's width: the main camera, and the run kick's resting width.
-    if (nh::Camera* cam = nh::Camera::main(world)) {
-        if (auto* fpc = world.findFirst<FirstPersonController>()) {
-            if (fpc->m_FovKick.originalFov > 0.f) fpc->m_FovKick.originalFov = FieldOfView;
-            cam->fieldOfView = FieldOfView;
-        }
-    }
+    if (nh::Camera* cam = nh::Camera::main(world)) cam->fieldOfView = FieldOfView;
+    if (auto* fpc = world.findFirst<FirstPersonController>(); fpc && fpc->m_FovKick.originalFov > 0.f)
+        fpc->m_FovKick.originalFov = FieldOfView;
 
     if (auto* env = world.findFirst<nh::Environment>())
         world.system<nh::RenderSettings>().ambientLight =

@@ -47,7 +47,8 @@ void Door::onCreate() {
 // Agents of the navigation mesh pass where the door is open, or where it opens for
 // a tag on their arrival; a locked door never lets them through while it is closed.
 void Door::updatePassage() {
-    if (nh::NavMeshDoorway* d = doorway_.get()) d->SetPassable(isOpen || (ID < 0 && !tagTarget.empty()));
+    if (nh::NavMeshDoorway* d = doorway_.get())
+        d->SetPassable(isOpen || (ID < 0 && (!tagTarget.empty() || !tagTargetWhenUnlocked.empty())));
 }
 
 void Door::Interact() { CheckDoorStatus(); }
@@ -92,11 +93,15 @@ void Door::CloseDoor() {
     if (CloseSound)
         if (nh::AudioSource* src = _source.get()) src->PlayOneShot(CloseSound);
     startMovement(false);
+    if (taggedInside_ > 0) nh::startShared(ReopenForTagged(), this);
 }
 
 void Door::SetDoorID(int id) {
     ID = id;
     updatePassage();
+    // Unlocked with a tagged object already inside: it opens for it as on arrival.
+    if (ID < 0 && !tagTargetWhenUnlocked.empty() && taggedInside_ > 0 && !isOpen)
+        nh::startShared(ReopenForTagged(), this);
 }
 
 void Door::startMovement(bool opening) {
@@ -154,11 +159,42 @@ nh::Routine Door::CloseAfterTrigger() {
     CloseDoor();
 }
 
-// The lock is not consulted: a tagged arrival opens a locked door too, and ID stays.
-void Door::onTriggerEnter(nh::Component& otherCollider) {
-    if (tagTarget.empty() || !otherCollider.object().compareTag(tagTarget) || isOpen) return;
+// A door that closed (or was closing) on a tagged object does not hear it arrive
+// again while it stays inside, and its doorway counts it passable for that tag: so
+// once the movement has ended, it opens for it again.
+nh::Routine Door::ReopenForTagged() {
+    do co_yield nh::Wait::frame();  // the movement raises the busy flag at the next pass
+    while (inCorutine);
+    // Still inside; with only tagTargetWhenUnlocked, a lock set meanwhile keeps it shut.
+    if (isOpen || taggedInside_ <= 0 || (tagTarget.empty() && ID >= 0)) co_return;
     OpenDoor();
     nh::startShared(CloseAfterTrigger(), this);
+}
+
+// tagTarget does not consult the lock: a tagged arrival opens a locked door too, and
+// ID stays. tagTargetWhenUnlocked opens only a door that is not locked. Arrivals
+// with either tag are counted whatever the lock, so that their leaves match.
+bool Door::tagged(const nh::Component& otherCollider) const {
+    const nh::SceneObject& o = otherCollider.object();
+    return (!tagTarget.empty() && o.compareTag(tagTarget)) ||
+           (!tagTargetWhenUnlocked.empty() && o.compareTag(tagTargetWhenUnlocked));
+}
+
+bool Door::opensForTagged(const nh::Component& otherCollider) const {
+    return (!tagTarget.empty() && otherCollider.object().compareTag(tagTarget)) || (ID < 0 && tagged(otherCollider));
+}
+
+void Door::onTriggerEnter(nh::Component& otherCollider) {
+    if (!tagged(otherCollider)) return;
+    ++taggedInside_;
+    if (isOpen || !opensForTagged(otherCollider)) return;
+    OpenDoor();
+    nh::startShared(CloseAfterTrigger(), this);
+    if (!isOpen) nh::startShared(ReopenForTagged(), this);  // a closing still runs
+}
+
+void Door::onTriggerExit(nh::Component& otherCollider) {
+    if (taggedInside_ > 0 && tagged(otherCollider)) --taggedInside_;
 }
 
 }  // namespace game

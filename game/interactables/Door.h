@@ -2,9 +2,11 @@
 // A door of the house. It opens and closes by interpolating its local position,
 // rotation or both on the shared routine runner (or leaves the movement to the
 // scene's actions), ignores requests while it moves, can be locked to one item
-// kind and can open for tagged objects entering its trigger, closing 3 s later.
+// kind and can open for tagged objects entering its trigger, closing 3 s later
+// (and opening again when it has closed on a tagged object still inside).
 // A NavMeshDoorway on the door's object follows it: passable while the door is
-// open, or closed but unlocked with a tag that its trigger opens for.
+// open, or closed but unlocked with a tag that its trigger opens for (tagTarget, or
+// tagTargetWhenUnlocked, which a locked door ignores until its lock is open).
 // Movement details are described at the top of Door.cpp.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ActionList.h"
@@ -44,11 +46,13 @@ public:
     nh::ActionList OnOpenComplete;     // after every rotation movement
     int ID = -1;                       // the item that unlocks the door; -1: not locked
     std::string tagTarget;             // arrivals with this tag open the door; empty: none
+    std::string tagTargetWhenUnlocked; // the same, but only while the door is unlocked
     float volume = 1.f;                // of the source the door adds when it has none
     std::string messageLock = "The door is locked";
 
     void onCreate() override;
     void onTriggerEnter(nh::Component& otherCollider) override;
+    void onTriggerExit(nh::Component& otherCollider) override;
 
     void Interact() override;
     void OpenDoor();
@@ -67,12 +71,16 @@ private:
     nh::Routine ToggleDoorCoroutine_Position(bool opening);
     nh::Routine ToggleDoorCoroutine_Rotation(bool opening);
     nh::Routine CloseAfterTrigger();
+    nh::Routine ReopenForTagged();
+    bool tagged(const nh::Component& otherCollider) const;
+    bool opensForTagged(const nh::Component& otherCollider) const;
 
     friend struct InteractablesRegistration;  // registers inCorutine read-only
     bool inCorutine = false;  // a movement routine is taking steps
     nh::Ref<nh::AudioSource> _source;
     nh::Ref<nh::BoxCollider> boxCollider;
     nh::Ref<nh::NavMeshDoorway> doorway_;
+    int taggedInside_ = 0;  // enters minus leaves of colliders with a tag it opens for
 };
 
 }  // namespace game

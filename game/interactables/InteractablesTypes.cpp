@@ -106,6 +106,7 @@ void registerDoors(nh::content::Registry& r) {
         .field("OnOpenComplete", &Door::OnOpenComplete)
         .field("ID", &Door::ID)
         .field("tagTarget", &Door::tagTarget)
+        .field("tagTargetWhenUnlocked", &Door::tagTargetWhenUnlocked)
         .field("volume", &Door::volume)
         .field("messageLock", &Door::messageLock)
         .method("Interact", &Door::Interact)

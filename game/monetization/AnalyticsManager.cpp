@@ -17,21 +17,23 @@ nh::Routine AnalyticsManager::StartCountdown(float countdownValue) {
 
 // The routine holds a handle, never `this`: while the component lives its fields
 // carry the count; once its scene is gone the chain goes on with the count it
-// kept, so it never touches a freed component and still logs every period.
+// kept, so it never touches a freed component and still logs every period. Each
+// period after the first is 300 s and begins in the step that ends the one before.
 nh::Routine AnalyticsManager::countdown(nh::Ref<AnalyticsManager> self, float countdownValue, int minutes) {
     const nh::Wait second = nh::Wait::realSeconds(1.f);  // reused for every second of the period
-    float left = countdownValue;
-    if (auto* s = self.get()) s->currCountdownValue = left;
-    while (left > 0.f) {
-        co_yield second;
-        left -= 1.f;
+    for (float period = countdownValue;; period = 300.f) {
+        float left = period;
         if (auto* s = self.get()) s->currCountdownValue = left;
+        while (left > 0.f) {
+            co_yield second;
+            left -= 1.f;
+            if (auto* s = self.get()) s->currCountdownValue = left;
+        }
+        if (auto* s = self.get()) minutes = s->minutePlayed;
+        minutes += 5;
+        if (auto* s = self.get()) s->minutePlayed = minutes;
+        nh::log::info("minutePlayed: {}", minutes);
     }
-    if (auto* s = self.get()) minutes = s->minutePlayed;
-    minutes += 5;
-    if (auto* s = self.get()) s->minutePlayed = minutes;
-    nh::startShared(countdown(self, 300.f, minutes));
-    nh::log::info("minutePlayed: {}", minutes);
 }
 
 void AnalyticsManager::SendEvent(const std::string&) {}

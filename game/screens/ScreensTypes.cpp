@@ -16,6 +16,7 @@
 #include "game/screens/CanvasSetting.h"
 #include "game/screens/SettingControl.h"
 #include "game/screens/GameFlow.h"
+#include "game/screens/ScaledText.h"
 #include "game/screens/ControlsPanel.h"
 #include "game/screens/DialogData.h"
 #include "game/screens/DialogTrigger.h"
@@ -124,6 +125,7 @@ void registerMenuAndEndScreens(nh::content::Registry& r) {
         .field("label", &SettingControl::label)
         .method("Toggle", &SettingControl::Toggle);
     r.component<ApplyGameSettings>("ApplyGameSettings");
+    r.component<ScaledText>("ScaledText");
     r.component<ControlsPanel>("ControlsPanel")
         .field("rows", &ControlsPanel::rows)
         .field("message", &ControlsPanel::message)

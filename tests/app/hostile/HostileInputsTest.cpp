@@ -141,6 +141,7 @@ const Case kFiles[] = {
     {"scenario_not_a_map.yaml", "run", 2, "@:2:1: a scenario is a map with 'scene' and 'steps'"},
     {"scenario_unknown_step.yaml", "run", 2, "@:4:5: unknown step 'franes'"},
     {"scenario_unknown_call.yaml", "run", 2, "@:4:11: 'Nope' is not a component type"},
+    {"scenario_scene_name_too_long.yaml", "run", 2, "@:2:8: scene '"},
 };
 
 TEST_F(Hostile, EachKeptFileEndsAsExpectedWithinTimeAndMemory) {

@@ -171,7 +171,7 @@ TEST(PlayWindow, InteractAndHideByKey) {
     PrefsFile prefs;
     Game g(prefs.file());
     ASSERT_TRUE(g.loaded());
-    SKIP_WITHOUT_WINDOW(g.play(kOpening));
+    SKIP_WITHOUT_WINDOW(g.play(240));  // past the opening fade, for the picture
     g.standBefore("House/Entry/Fuse", 0.9f);
 
     // E works the Use button as a tap would: the fuse is taken once.
@@ -188,7 +188,7 @@ TEST(PlayWindow, InteractAndHideByKey) {
     const glm::vec3 front = cupboard.transform().transformPoint({0.f, 0.f, -0.95f});
     g.faceFrom({front.x, g.find("Player").transform().position().y, front.z},
                cupboard.transform().transformPoint({0.f, 1.2f, 0.f}));
-    SKIP_WITHOUT_WINDOW(g.play(8, [](int f) { tapKeyAt(f, 4, SDLK_q); }));
+    SKIP_WITHOUT_WINDOW(g.play(8, [](int f) { tapKeyAt(f, 4, SDLK_q); }, {{7, shotPath("hiding.png").string()}}));
     EXPECT_EQ(game::GameController::playerState.value(), game::PlayerState::Hiding);
     EXPECT_EQ(g.alphaOf("GameUI/Game Screen/Joystick"), 0.f);
     EXPECT_EQ(g.alphaOf("GameUI/Game Screen/Interact Button"), 0.f);
@@ -210,15 +210,18 @@ TEST(PlayWindow, LooksWithTheCapturedMouseAndEscapePausesAndResumes) {
     EXPECT_TRUE(capture->Captured());
 
     // 100 pixels of mouse travel to the right turn the body by 20 degrees (0.2 per pixel).
-    const float yaw = g.find("Player").transform().eulerAngles().y;
+    // A new window may take a few frames to be shown and let the pointer be captured
+    // (more on a busy machine): the motion is made once relative mode is on.
+    float yaw = 0.f;
     bool relative = false;
-    SKIP_WITHOUT_WINDOW(g.play(4, [&](int f) {
-        if (f == 2) {
-            relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    SKIP_WITHOUT_WINDOW(g.play(240, [&](int f) {
+        if (!relative && f >= 2 && SDL_GetRelativeMouseMode() == SDL_TRUE) {
+            relative = true;
+            yaw = g.find("Player").transform().eulerAngles().y;
             pushMouseMotion(100, 0);
         }
     }));
-    EXPECT_TRUE(relative) << "the mouse is in relative mode while playing";
+    ASSERT_TRUE(relative) << "the mouse is in relative mode while playing";
     EXPECT_NEAR(std::fmod(g.find("Player").transform().eulerAngles().y - yaw + 360.f, 360.f), 20.f, 0.5f);
 
     // Escape pauses: the window opens, the cursor is free; Escape again resumes.

@@ -36,11 +36,11 @@ void clownInTheHall(nh::World& world) {
 }
 
 const View kViews[] = {
-    {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false}},
-    {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false}},
-    {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true}},
-    {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true}},
-    {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true}},
+    {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false, 640, 360, {}}},
+    {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false, 640, 360, {}}},
+    {"hall_power", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360, {}}},
+    {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true, 640, 360, {}}},
+    {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true, 640, 360, {}}},
     {"clown_in_the_hall_dark", {"scene1", {{-4.3f, 1.6f, 0.f}, 270.f, 3.f}, false, 640, 360, clownInTheHall}},
 };
 

@@ -96,7 +96,9 @@ TEST(Raycast, GivesTheSameNearestHitAsBulletForRaysAtFacesEdgesCornersAndFilters
         const float tolerance = c.nearCorner ? 5e-3f : 2e-3f;
         EXPECT_NEAR(ours->distance, float(theirs.m_closestHitFraction) * c.length, tolerance) << c.what;
         EXPECT_LT(glm::length(ours->point - toGlm(theirs.m_hitPointWorld)), tolerance) << c.what;
-        if (!c.nearCorner) EXPECT_GT(glm::dot(ours->normal, glm::normalize(toGlm(theirs.m_hitNormalWorld))), 0.999f) << c.what;
+        if (!c.nearCorner) {
+            EXPECT_GT(glm::dot(ours->normal, glm::normalize(toGlm(theirs.m_hitNormalWorld))), 0.999f) << c.what;
+        }
     }
 
     EXPECT_FALSE(w.raycast({0, 1, 0}, {0, 0, 1}, 0.f)) << "no length";

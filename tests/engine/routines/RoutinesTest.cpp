@@ -211,3 +211,32 @@ TEST(Routines, AnEndOfFrameWaitResumesAfterTheLateHandlersAndBeforeDestruction) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Routines, AWaitForAPhaseNoRoutineUsedYetResumesInItAndAGoneHostEndsItsRoutineAtOnce) {
+    nh::World world;
+    world.time().setFixedDeltaTime(0.01f);
+    auto& o = world.createObject("O");
+    auto& h = o.addComponent<Host>();
+    std::vector<std::string> log;
+    auto phases = [&]() -> nh::Routine {
+        for (;;) {
+            co_yield nh::Wait::frame();
+            log.push_back("frame");
+            co_yield nh::Wait::fixedStep();
+            log.push_back(world.time().inFixedStep() ? "fixed" : "fixed, outside a step");
+            co_yield nh::Wait::endOfFrame();
+            log.push_back("end");
+        }
+    };
+    const nh::RoutineHandle handle = nh::startRoutine(h, phases());
+    for (int i = 0; i < 3; ++i) world.step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame", "fixed", "end", "frame"}));
+    EXPECT_TRUE(world.system<nh::RoutineScheduler>().isRunning(handle));
+    o.setActive(false);
+    EXPECT_FALSE(world.system<nh::RoutineScheduler>().isRunning(handle)) << "before any pass has walked it";
+    EXPECT_EQ(world.system<nh::RoutineScheduler>().count(), 0u);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio_fx/CaptionLine.h"
 #include "game/audio_fx/CaptionSound.h"
+#include "game/audio_fx/StepSounds.h"
 #include "game/core/GameSettings.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,34 @@ TEST(CaptionLine, ShowsTheCaptionedClipOnlyWhileCaptionsAreOnAndThenClears) {
     w.world.runFor(4.0);
     EXPECT_EQ(w.line->Shown(), "");
     EXPECT_FALSE(w.line->text->object().activeSelf());
+}
+
+TEST(StepSounds, StepWhileWalkingAndTheirCaptionComesOnceInItsRepeatTime) {
+    CaptionWorld w;
+    GameSettings::Captions = 1.f;
+    auto& clown = w.world.createObject("Clown");
+    auto& src = clown.addComponent<nh::AudioSource>();
+    src.playOnAwake = false;
+    auto& steps = clown.addComponent<StepSounds>();
+    steps.clip = w.world.system<nh::AudioSystem>().clip("step");
+    auto& cap = clown.addComponent<CaptionSound>();
+    cap.caption = "Jollock's footsteps";
+    cap.clip = steps.clip;
+    cap.repeatSeconds = 6.f;
+    w.world.runFor(1.0);
+    EXPECT_EQ(src.playCount(), 0) << "standing still makes no steps";
+
+    int captions = 0;
+    std::string last;
+    for (int f = 0; f < 180; ++f) {  // 3 s walking behind the listener at 1.5 m/s
+        clown.transform().setPosition({0.f, 0.f, -3.f - 0.025f * static_cast<float>(f)});
+        w.world.runFrames(1);
+        if (w.line->Shown() != last && !w.line->Shown().empty()) ++captions;
+        last = w.line->Shown();
+    }
+    EXPECT_GE(src.playCount(), 5);
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(last, "[Jollock's footsteps, behind you, close]");
 }
 
 }  // namespace

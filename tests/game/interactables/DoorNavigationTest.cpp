@@ -23,7 +23,7 @@ struct ClownAndDoors : testing::House {
         return o;
     }
 
-    Door& door(int id, const std::string& opensFor) {
+    Door& door(int id, const std::string& opensFor, const std::string& opensForWhenUnlocked = "") {
         solid("Floor", {0, -0.5f, 0}, {20, 1, 20});
         solid("Wall West", {-5.3f, 1.4f, 0}, {9.4f, 2.8f, 0.2f});
         solid("Wall East", {5.3f, 1.4f, 0}, {9.4f, 2.8f, 0.2f});
@@ -47,6 +47,7 @@ struct ClownAndDoors : testing::House {
         d.ToRotation = {0.f, 90.f, 0.f};
         d.ID = id;
         d.tagTarget = opensFor;
+        d.tagTargetWhenUnlocked = opensForWhenUnlocked;
         o.setActive(true);
 
         nh::SceneObject& c = world.createObject("Clown");
@@ -137,6 +138,60 @@ TEST_F(ClownAndDoors, APathPlannedThroughAnOpenDoorIsPlannedAgainWhenItCloses) {
     EXPECT_EQ(clown->pathStatus(), nh::NavPathStatus::Partial);
     EXPECT_FALSE(walk(d, 10.0));
     EXPECT_FALSE(crossed);
+}
+
+// He waits in the dome (the door is passable for him) past the 3 s close: the door
+// that shut on him opens again, so when he walks on he passes an open door.
+TEST_F(ClownAndDoors, ADoorThatClosesOnHimWhileHeStaysInItsDomeOpensAgain) {
+    Door& d = door(-1, "Clown");
+    const glm::vec3 goal = target;
+    target = {0.f, 0.f, -1.f};  // in the dome, before the door
+    ASSERT_TRUE(walk(d, 10.0));
+    ASSERT_TRUE(d.isOpen);
+    int closings = 0, shutFrames = 0;  // shut: closed and at rest
+    bool wasOpen = true;
+    for (int i = 0; i < 8 * 60; ++i) {
+        world.stepFrame();
+        if (wasOpen && !d.isOpen) ++closings;
+        if (!d.isOpen && !d.busy()) ++shutFrames;
+        wasOpen = d.isOpen;
+    }
+    EXPECT_GE(closings, 1) << "it closed 3 s after he came";
+    EXPECT_LT(shutFrames, 3) << "and opened again as soon as it had shut";
+    target = goal;
+    EXPECT_TRUE(walk(d, 15.0));
+    EXPECT_TRUE(crossed);
+    EXPECT_TRUE(doorOpenWhenCrossing);
+}
+
+// A door that opens for him only while unlocked: shut for him while locked; once
+// unlocked, opened and closed again, it opens for him like the others.
+TEST_F(ClownAndDoors, ALockedDoorOpensForHimOnlyOnceItsLockIsOpen) {
+    Door& d = door(3, "", "Clown");
+    EXPECT_FALSE(walk(d, 12.0));
+    EXPECT_FALSE(crossed);
+    EXPECT_FALSE(d.isOpen) << "his arrival in the dome does not open a locked door";
+    clown->Warp({0.f, 0.f, -5.f});
+    world.runFor(0.5);
+    d.SetDoorID(-1);
+    d.OpenDoor();
+    world.runFor(1.5);
+    d.CloseDoor();
+    world.runFor(1.5);
+    ASSERT_FALSE(d.isOpen);
+    EXPECT_TRUE(walk(d, 15.0));
+    EXPECT_TRUE(doorOpenWhenCrossing);
+}
+
+// Unlocked while he already stands in the dome: it opens for him then.
+TEST_F(ClownAndDoors, UnlockingADoorWithHimInItsDomeOpensItForHim) {
+    Door& d = door(3, "", "Clown");
+    ASSERT_FALSE(walk(d, 12.0));
+    d.SetDoorID(-1);
+    world.runFor(0.2);
+    EXPECT_TRUE(d.isOpen);
+    EXPECT_TRUE(walk(d, 15.0));
+    EXPECT_TRUE(doorOpenWhenCrossing);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/input/InputBindings.h"
+#include "game/core/GameActions.h"
 #include "PlayerRig.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -59,6 +61,20 @@ TEST_F(Movement, HoldingLeftShiftRunsAndReleasingItWalksAgain) {
     world.runFor(0.5);
     EXPECT_TRUE(p.fpc->m_IsWalking);
     EXPECT_NEAR(glm::length(p.controller->velocity() * glm::vec3(1, 0, 1)), p.fpc->m_WalkSpeed, 0.05f);
+}
+
+TEST_F(Movement, EitherGamepadTriggerRunsToo) {
+    game::GameActions::Define(world.system<nh::InputBindings>());
+    world.runFor(0.5);
+    p.fpc->RunAxis = {0.f, 1.f};
+    for (const char* trigger : {"left trigger", "right trigger"}) {
+        input().push(nh::InputEvent::padDown(trigger));
+        world.runFor(0.2);
+        EXPECT_FALSE(p.fpc->m_IsWalking) << trigger;
+        input().push(nh::InputEvent::padUp(trigger));
+        world.runFor(0.2);
+        EXPECT_TRUE(p.fpc->m_IsWalking) << trigger;
+    }
 }
 
 TEST_F(Movement, ADisabledControllerIgnoresStickAndLook) {

@@ -1,0 +1,22 @@
+# Runs the autoplayer with --inputs, then replays the written scenario with
+# `nighthouse run`: both must exit 0, and the scenario must play through the
+# player's inputs only (it ends on the bot's scene and mission-screen expectations).
+execute_process(COMMAND ${NIGHTHOUSE} ${ARGS} --inputs ${INPUTS} RESULT_VARIABLE played OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT played EQUAL 0)
+  message(FATAL_ERROR "autoplay exited ${played}:\n${out}\n${err}")
+endif()
+file(READ ${INPUTS} scenario)
+foreach(step "- stick: " "- drag: " "- tap: \"Menu/Play\"" "#Canvas.enabled\": true}")
+  string(FIND "${scenario}" "${step}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the inputs have no '${step}'")
+  endif()
+endforeach()
+string(REGEX MATCH "- (call|set|teleport|face):" setup "${scenario}")
+if(setup)
+  message(FATAL_ERROR "the inputs hold a '${setup}' step")
+endif()
+execute_process(COMMAND ${NIGHTHOUSE} run ${INPUTS} RESULT_VARIABLE replayed OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT replayed EQUAL 0)
+  message(FATAL_ERROR "the replay of ${INPUTS} exited ${replayed}:\n${out}\n${err}")
+endif()

@@ -5,6 +5,7 @@
 #include "app/autoplay/AutoplayCommand.h"
 #include "app/autoplay/LevelMap.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/WorldDigest.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneList.h"
@@ -55,6 +56,8 @@ int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostre
     else if (!recording)
         world.system<Preferences>().use(PreferenceStore::openDefault());
     if (recording) world.random().setSeed(0);
+    // The store as the session starts, for the replay to start from.
+    const std::string prefs = recording ? ScenarioPaths::preferencesText(world.system<Preferences>().store()) : "";
     world.system<Application>().setVersion(NH_VERSION);
     auto& loader = content::SceneLoader::of(world);
     loader.setRegistry(registry);
@@ -85,7 +88,8 @@ int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostre
     if (recording)
         options.afterLastFrame = [&](World& w) {
             session = "# A session recorded by nighthouse play --record: `nighthouse run` replays it headless.\n"
-                      "scene: " + opt.scene + "\nfps: " + std::to_string(w.simulatedFrameRate()) + "\nseed: 0\nsteps:\n" +
+                      "scene: " + opt.scene + "\nfps: " + std::to_string(w.simulatedFrameRate()) + "\nseed: 0\n" +
+                      (prefs == "{}" ? std::string() : "prefs: " + prefs + "\n") + "steps:\n" +
                       (recorder ? recorder->steps(w.time().frameCount()) : std::string()) +
                       "  - expect: {\"$digest\": \"" + WorldDigest::of(w, registry) + "\"}\n";
         };

@@ -142,6 +142,36 @@ int runExpectAbsent(ScenarioRun& run, const Step& s) {
     return -1;
 }
 
+Problem checkExpectCall(const Node& v, std::string_view) {
+    if (!v.isMap() || !v.get("target") || !v.get("result"))
+        return "'expect_call' takes {target: \"Path#Component.Operation\", arg: ..., result: ...}";
+    for (auto& [key, x] : v.map)
+        if (key != "target" && key != "arg" && key != "result")
+            return "unknown key '" + key + "' in 'expect_call' (target, arg, result)";
+    if (!v.get("target")->isScalar()) return "'target' is \"Path#Component.Operation\"";
+    return std::nullopt;
+}
+
+// Calls the operation and compares what it returns; a target that cannot be called,
+// or returns nothing, is an error.
+int runExpectCall(ScenarioRun& run, const Step& s) {
+    const Node& v = *s.value;
+    static const Node kNull;
+    const Node* arg = v.get("arg") ? v.get("arg") : &kNull;
+    const Value expected = content::valueFromNode(*v.get("result"));
+    std::string err;
+    Value actual;
+    if (!content::ValuePath::call(run.world(), run.registry(), v.get("target")->scalar, *arg, err, &actual))
+        return run.error(*v.get("target"), err);
+    if (content::nearValue(actual, expected, 0.0)) return -1;
+    run.fail();
+    run.out() << "{\"expect_call\": " << content::jsonQuote(v.get("target")->scalar);
+    if (v.get("arg")) run.out() << ", \"arg\": " << content::toJson(content::valueFromNode(*arg));
+    run.out() << ", \"expected\": " << content::toJson(expected) << ", \"actual\": " << content::toJson(actual) << ", "
+              << run.where(s) << "}\n";
+    return -1;
+}
+
 }  // namespace
 
 void addExpectSteps(StepTable& t) {
@@ -150,6 +180,7 @@ void addExpectSteps(StepTable& t) {
     t.push_back({"expect_log", checkExpectLog, runExpectLog});
     t.push_back({"expect_no_log", checkText, runExpectNoLog});
     t.push_back({"expect_absent", checkText, runExpectAbsent});
+    t.push_back({"expect_call", checkExpectCall, runExpectCall});
 }
 
 }  // namespace nh::app

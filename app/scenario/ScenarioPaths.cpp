@@ -2,11 +2,13 @@
 
 #include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/content/ValuePath.h"
+#include "engine/content/ValueText.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
 #include "engine/store/Preferences.h"
@@ -22,24 +24,22 @@ std::optional<Value> fail(std::string* why, std::string text) {
     return std::nullopt;
 }
 
-// A stored value as its kind: text, whole number, or float. The store reads an int key
-// as a float too, so a float that is a whole number reads as that number.
-std::optional<Value> preference(World& world, std::string_view key, std::string* why) {
-    const PreferenceStore& store = world.system<Preferences>().store();
-    if (!store.hasKey(key)) return Value();
-    const std::string sentinel = "\x01";
-    if (std::string s = store.getString(key, sentinel); s != sentinel) return Value(s);
-    const float f = store.getFloat(key, std::nanf(""));
-    const int i = store.getInt(key, 0);
-    if (static_cast<float>(i) == f) return Value(i);
-    return Value(static_cast<double>(f));
-}
-
 std::optional<Value> scenes(World& world) {
     Value::List names;
     for (const auto& s : world.scenes())
         if (s->isLive() && !s->isPersistent() && !s->isUnloading()) names.push_back(Value(s->name()));
     return Value(std::move(names));
+}
+
+// The newest music track still sounding (it may be fading out): its clip, the volume
+// heard from it, and whether it is fading in or out.
+std::optional<Value> music(World& world, std::string_view member, std::string* why) {
+    const SoundManager& sound = world.system<SoundManager>();
+    const SoundManager::MusicTrack* t = sound.tracks().empty() ? nullptr : &sound.tracks().back();
+    if (member == "track") return t && t->clip ? Value(t->clip->name()) : Value();
+    if (member == "volume") return Value(t ? sound.trackVolume(t->id) : 0.f);
+    if (member == "fading") return Value(t && t->state != SoundManager::FadeState::Full);
+    return fail(why, "the music is read as $music.track, $music.volume or $music.fading");
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -133,14 +133,36 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
                                          std::string* why, State& state) {
     if (path.substr(0, 6) == "prefs:") {
         if (path.size() == 6) return fail(why, "a stored preference is written prefs:KEY");
-        return preference(world, path.substr(6), why);
+        return preference(world.system<Preferences>().store(), path.substr(6));
     }
     if (path == "$scenes") return scenes(world);
+    if (path == "$music" || path.substr(0, 7) == "$music.") return music(world, path.substr(path.size() > 6 ? 7 : 6), why);
     if (path == "$digest") return Value(WorldDigest::of(world, registry));
     bool mine = false;
     auto v = component(world, registry, path, why, mine, state);
     if (mine) return v;
     return content::ValuePath::read(world, registry, path, why);
+}
+
+// The store reads an int key as a float too, so a float that is a whole number reads
+// as that number.
+Value ScenarioPaths::preference(const PreferenceStore& store, std::string_view key) {
+    if (!store.hasKey(key)) return Value();
+    const std::string sentinel = "\x01";
+    if (std::string s = store.getString(key, sentinel); s != sentinel) return Value(s);
+    const float f = store.getFloat(key, std::nanf(""));
+    const int i = store.getInt(key, 0);
+    if (static_cast<float>(i) == f) return Value(i);
+    return Value(static_cast<double>(f));
+}
+
+std::string ScenarioPaths::preferencesText(const PreferenceStore& store) {
+    std::string text = "{";
+    for (const std::string& key : store.keys()) {
+        if (text.size() > 1) text += ", ";
+        text += content::jsonQuote(key) + ": " + content::toJson(preference(store, key));
+    }
+    return text + "}";
 }
 
 }  // namespace nh::app

@@ -3,6 +3,7 @@
 //
 //   prefs:KEY                        a stored preference (null when the key is not stored)
 //   $scenes                          the loaded scenes' names, in load order
+//   $music.track, .volume, .fading   the newest music track: its clip, heard volume, whether it fades
 //   $digest                          a hash of the world's state (WorldDigest.h)
 //   Path#Type[1].field               the second component of a type on the object (from 0)
 //   Path#AudioSource.isPlaying       whether anything sounds on the source
@@ -20,6 +21,7 @@
 #include <unordered_map>
 
 namespace nh {
+class PreferenceStore;
 class World;
 }
 
@@ -37,6 +39,11 @@ public:
     };
     static std::optional<Value> read(World& world, const content::Registry& registry, std::string_view path,
                                      std::string* why, State& state);
+    // A stored value as its kind: text, whole number or float; null when not stored.
+    static Value preference(const PreferenceStore& store, std::string_view key);
+    // Every stored preference as a flow map, `{"mode": 3, "name": "Ann"}`, as a
+    // scenario's `prefs:` reads it.
+    static std::string preferencesText(const PreferenceStore& store);
 };
 
 }  // namespace nh::app

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -35,6 +36,7 @@ ScenarioTrace::ScenarioTrace(World& world, std::ostream& out, bool trace) : worl
     });
     if (!trace_) return;
     soundObserver_ = world_.system<AudioSystem>().addObserver([this](const SoundEvent& e) { sound(e); });
+    musicObserver_ = world_.system<SoundManager>().addObserver([this](const MusicEvent& e) { music(e); });
     // A quit request is seen at the end of the frame that made it.
     quitHook_ = world_.addEndOfFrameHook([this] {
         const int requests = world_.system<Application>().quitRequests();
@@ -45,6 +47,8 @@ ScenarioTrace::ScenarioTrace(World& world, std::ostream& out, bool trace) : worl
 
 ScenarioTrace::~ScenarioTrace() {
     if (quitHook_ >= 0) world_.removeEndOfFrameHook(quitHook_);
+    if (musicObserver_ >= 0)
+        if (auto* manager = world_.findSystem<SoundManager>()) manager->removeObserver(musicObserver_);
     if (soundObserver_ >= 0)
         if (auto* audio = world_.findSystem<AudioSystem>()) audio->removeObserver(soundObserver_);
     if (logListener_ >= 0) log::removeListener(logListener_);
@@ -64,6 +68,17 @@ void ScenarioTrace::sound(const SoundEvent& e) {
         out_ << ", \"volume\": " << fmt::format("{}", e.volume) << ", \"pitch\": " << fmt::format("{}", e.pitch)
              << ", \"loop\": " << (e.loop ? "true" : "false");
     }
+    out_ << ", " << when() << "}\n";
+}
+
+void ScenarioTrace::music(const MusicEvent& e) {
+    out_ << "{\"music\": \"" << MusicEvent::kindName(e.kind) << "\"";
+    if (e.kind != MusicEvent::Kind::Volume) out_ << ", \"clip\": " << content::jsonQuote(e.clip);
+    if (e.kind == MusicEvent::Kind::Play || e.kind == MusicEvent::Kind::Volume)
+        out_ << ", \"volume\": " << fmt::format("{}", e.volume);
+    if (e.kind == MusicEvent::Kind::Play) out_ << ", \"loop\": " << (e.loop ? "true" : "false");
+    if (e.kind == MusicEvent::Kind::Play || e.kind == MusicEvent::Kind::FadeOut)
+        out_ << ", \"fade\": " << fmt::format("{}", e.fade);
     out_ << ", " << when() << "}\n";
 }
 

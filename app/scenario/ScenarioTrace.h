@@ -1,7 +1,7 @@
 #pragma once
 // The run's trace: every log line (kept for log expectations, written with
-// --trace) and, with --trace, every sound a source makes (engine/audio's
-// observer) and every quit request, each as one JSON line with its frame and times.
+// --trace) and, with --trace, every sound a source makes and every music change
+// (engine/audio's observers) and every quit request, each as one JSON line with its frame and times.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 namespace nh {
 class World;
 struct SoundEvent;
+struct MusicEvent;
 }  // namespace nh
 
 namespace nh::app {
@@ -26,12 +27,14 @@ public:
 private:
     std::string when() const;
     void sound(const SoundEvent& e);
+    void music(const MusicEvent& e);
 
     World& world_;
     std::ostream& out_;
     bool trace_;
     int logListener_ = -1;
     int soundObserver_ = -1;
+    int musicObserver_ = -1;
     int quitHook_ = -1;
     int quitRequests_ = 0;
     std::vector<std::string> logSinceExpect_;

@@ -1,8 +1,11 @@
 #include "app/scenario/WorldDigest.h"
 
+#include "app/scenario/ScenarioPaths.h"
+
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
+#include "engine/store/Preferences.h"
 
 #include <fmt/format.h>
 
@@ -65,6 +68,11 @@ std::string WorldDigest::of(World& world, const content::Registry& registry) {
             h.add(t->name + "." + s.name);
             h.add(s.get ? content::toJson(s.get()) : "?");
         }
+    const PreferenceStore& store = world.system<Preferences>().store();
+    for (const std::string& key : store.keys()) {
+        h.add(key);
+        h.add(content::toJson(ScenarioPaths::preference(store, key)));
+    }
     return fmt::format("{:016x}", h.value());
 }
 

@@ -29,6 +29,27 @@ void SoundManager::apply(const MusicTrack& t) {
 void SoundManager::end(MusicTrack& t) {
     world_.system<AudioSystem>().mixer().destroySource(t.source);
     t.source = 0;
+    if (!observers_.empty()) notify({MusicEvent::Kind::Stop, t.clip ? t.clip->name() : std::string()});
+}
+
+int SoundManager::addObserver(std::function<void(const MusicEvent&)> fn) {
+    observers_.emplace_back(nextObserver_, std::move(fn));
+    return nextObserver_++;
+}
+
+void SoundManager::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void SoundManager::notify(const MusicEvent& e) const {
+    for (const auto& o : observers_) o.second(e);
+}
+
+void SoundManager::fadingOut(const MusicTrack& t, float fadeSeconds) const {
+    if (observers_.empty()) return;
+    MusicEvent e{MusicEvent::Kind::FadeOut, t.clip->name()};
+    e.fade = fadeSeconds;
+    notify(e);
 }
 
 int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool persist, float fadeInSeconds,
@@ -41,6 +62,7 @@ int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool p
         if (t.state == FadeState::Out) continue;  // already on its way out
         t.state = FadeState::Out;
         t.fadeRate = t.fadeOut > 0.f ? t.fade / t.fadeOut : 0.f;
+        if (t.fadeRate > 0.f) fadingOut(t, t.fadeOut);
     }
     std::erase_if(tracks_, [this](MusicTrack& t) {
         if (t.state != FadeState::Out || t.fadeRate > 0.f) return false;
@@ -67,6 +89,10 @@ int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool p
     t.source = mixer.createSource(s);
     mixer.play(t.source, clip);
     tracks_.push_back(t);
+    if (!observers_.empty()) {
+        MusicEvent e{MusicEvent::Kind::Play, clip->name(), t.volume, loop, t.fadeIn};
+        notify(e);
+    }
     return t.id;
 }
 
@@ -79,7 +105,10 @@ void SoundManager::StopAllMusic(float fadeSeconds) {
         }
         // A track already fading out keeps the quicker of the two fades.
         const float rate = t.fade / f;
-        if (t.state != FadeState::Out || rate > t.fadeRate) t.fadeRate = rate;
+        if (t.state != FadeState::Out || rate > t.fadeRate) {
+            t.fadeRate = rate;
+            fadingOut(t, f);
+        }
         t.state = FadeState::Out;
         return false;
     });
@@ -102,6 +131,7 @@ void SoundManager::setGlobalMusicVolume(float volume) {
         return;
     }
     globalMusicVolume_ = volume;
+    if (!observers_.empty()) notify({MusicEvent::Kind::Volume, std::string(), volume});
     for (const MusicTrack& t : tracks_) apply(t);
 }
 

@@ -7,8 +7,11 @@
 // a fade started before the game is paused goes on while it is paused.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MusicEvent.h"
 #include "engine/core/EngineSystem.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace nh {
@@ -62,18 +65,27 @@ public:
     float trackVolume(int id) const;
     bool isMusicPlaying() const { return !tracks_.empty(); }
 
+    // Observers of every music start, fade-out, end and global volume change; the
+    // id removes one again. Observers must not add or remove observers.
+    int addObserver(std::function<void(const MusicEvent&)> fn);
+    void removeObserver(int id);
+
     void onInput(World& world) override;  // after the audio system's clock
     void onSceneUnloading(World& world, Scene& scene) override;
 
 private:
     void apply(const MusicTrack& t);
     void end(MusicTrack& t);
+    void notify(const MusicEvent& e) const;
+    void fadingOut(const MusicTrack& t, float seconds) const;
 
     World& world_;
     std::vector<MusicTrack> tracks_;
     SourceId sfx_ = 0;
     float globalMusicVolume_ = 1.f;
     int nextId_ = 1;
+    std::vector<std::pair<int, std::function<void(const MusicEvent&)>>> observers_;
+    int nextObserver_ = 1;
 };
 
 }  // namespace nh

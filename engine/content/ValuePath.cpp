@@ -255,7 +255,7 @@ bool ValuePath::write(World& world, const Registry& registry, std::string_view p
 }
 
 bool ValuePath::call(World& world, const Registry& registry, std::string_view target, const Node& arg,
-                     std::string& err) {
+                     std::string& err, Value* result) {
     Parsed p;
     if (!parse(target, p, err)) return false;
     if (p.kind != Parsed::Kind::Field) {
@@ -266,7 +266,11 @@ bool ValuePath::call(World& world, const Registry& registry, std::string_view ta
     if (!c) return false;
     const TypeInfo* t = registry.typeOf(*c);
     const MethodInfo* m = t ? t->method(p.member) : nullptr;
-    if (!m && t && p.member == "SetEnabled") return registry.invoke(*c, p.member, valueFromNode(arg), &err);
+    if (m && result && !m->result) {
+        err = "'" + p.member + "' returns no value";
+        return false;
+    }
+    if (!m && t && p.member == "SetEnabled" && !result) return registry.invoke(*c, p.member, valueFromNode(arg), &err);
     if (!m) {
         err = "'" + p.component + "' has no operation '" + p.member + "'";
         return false;
@@ -322,7 +326,10 @@ bool ValuePath::call(World& world, const Registry& registry, std::string_view ta
             return false;
         }
     }
-    m->call(t->instanceOf(*c), v);
+    if (result)
+        *result = m->result(t->instanceOf(*c), v);
+    else
+        m->call(t->instanceOf(*c), v);
     return true;
 }
 

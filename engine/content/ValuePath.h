@@ -33,9 +33,10 @@ public:
     // Sets the value from a document node, read the way a scene file's field is.
     static bool write(World& world, const Registry& registry, std::string_view path, const Node& value,
                       std::string& error);
-    // Calls "Path#Component.Operation" with the argument node (null for none).
+    // Calls "Path#Component.Operation" with the argument node (null for none); with
+    // `result`, keeps the operation's result there (an error when it returns none).
     static bool call(World& world, const Registry& registry, std::string_view target, const Node& arg,
-                     std::string& error);
+                     std::string& error, Value* result = nullptr);
     // The object of a path, or nullptr.
     static SceneObject* object(World& world, std::string_view path);
 };

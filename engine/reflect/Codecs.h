@@ -15,6 +15,7 @@
 //   nh::ActionList                    a list of "Path#Type.Operation" or {target, component, method, arg}
 //   nh::math::AnimationCurve          a list of keys [time, value] (smooth) or [time, value, in, out]
 //   nh::Observable<X>                 like X; a scenario reads its current value
+//   nh::Observable<nh::Ref<X>>        read-only: its current value, by path
 //   registered records                a nested map of the record's fields
 #include "engine/core/ActionList.h"
 #include "engine/core/LayerMask.h"
@@ -463,7 +464,6 @@ struct Codec<math::AnimationCurve> {
 
 template <class X>
 struct Codec<Observable<X>> {
-    static_assert(!detail::IsRef<X>::value, "an observable reference cannot be set from a scene file");
     static std::string name(const Registry& r) { return "observable<" + Codec<X>::name(r) + ">"; }
     static bool read(Observable<X>& dst, const Node& n, LoadContext& ctx) {
         X x = dst.value();
@@ -477,6 +477,23 @@ struct Codec<Observable<X>> {
         if (!Codec<X>::set(x, v, r, err)) return false;
         dst.setValue(x);
         return true;
+    }
+};
+
+// An observable reference is for reading only (register it FieldFlags::ReadOnly):
+// what it points at is the owner's running state, which neither a scene file nor a
+// scenario sets.
+template <class X>
+struct Codec<Observable<Ref<X>>> {
+    static std::string name(const Registry& r) { return "observable<" + Codec<Ref<X>>::name(r) + ">"; }
+    static bool read(Observable<Ref<X>>&, const Node& n, LoadContext& ctx) {
+        ctx.error(n, "an observable reference is read-only");
+        return false;
+    }
+    static Value get(const Observable<Ref<X>>& v, const Registry& r) { return Codec<Ref<X>>::get(v.value(), r); }
+    static bool set(Observable<Ref<X>>&, const Value&, const Registry&, std::string& err) {
+        err = "an observable reference is read-only";
+        return false;
     }
 };
 

@@ -76,20 +76,37 @@ public:
     }
 
     // Operations scenes and scenarios may call: no argument, or one of int, float,
-    // double, bool, std::string (by value or const&) or nh::SceneObject*. A result is ignored.
+    // double, bool, std::string (by value or const&) or nh::SceneObject*. A bool,
+    // number or text result is kept for scenarios (MethodInfo::result); others are ignored.
     template <class R, class C>
     TypeBuilder& method(std::string name, R (C::*fn)()) {
-        return addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
+        addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
+        if constexpr (kHasResult<R>) setResult([fn](T& t, const Value&) { return Value((t.*fn)()); });
+        return *this;
     }
     template <class R, class C>
     TypeBuilder& method(std::string name, R (C::*fn)() const) {
-        return addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
+        addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
+        if constexpr (kHasResult<R>) setResult([fn](T& t, const Value&) { return Value((t.*fn)()); });
+        return *this;
     }
     template <class R, class C, class A>
     TypeBuilder& method(std::string name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        return addMethod(std::move(name), detail::argKindOf<Arg>(),
-                         [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
+        addMethod(std::move(name), detail::argKindOf<Arg>(),
+                  [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
+        if constexpr (kHasResult<R>)
+            setResult([fn](T& t, const Value& v) { return Value((t.*fn)(detail::argFrom<Arg>(v))); });
+        return *this;
+    }
+    template <class R, class C, class A>
+    TypeBuilder& method(std::string name, R (C::*fn)(A) const) {
+        using Arg = std::remove_cvref_t<A>;
+        addMethod(std::move(name), detail::argKindOf<Arg>(),
+                  [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
+        if constexpr (kHasResult<R>)
+            setResult([fn](T& t, const Value& v) { return Value((t.*fn)(detail::argFrom<Arg>(v))); });
+        return *this;
     }
     // An operation written as a function (for overloads or adapters).
     TypeBuilder& method(std::string name, ArgKind arg, std::function<void(T&, const Value&)> fn) {
@@ -99,6 +116,16 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    template <class R>
+    static constexpr bool kHasResult =
+        std::is_same_v<std::remove_cvref_t<R>, bool> || std::is_same_v<std::remove_cvref_t<R>, int> ||
+        std::is_same_v<std::remove_cvref_t<R>, float> || std::is_same_v<std::remove_cvref_t<R>, double> ||
+        std::is_same_v<std::remove_cvref_t<R>, std::string>;
+
+    void setResult(std::function<Value(T&, const Value&)> fn) {
+        info_.ownMethods.back().result = [fn = std::move(fn)](void* p, const Value& v) { return fn(*static_cast<T*>(p), v); };
+    }
+
     TypeBuilder& addMethod(std::string name, ArgKind arg, std::function<void(T&, const Value&)> fn) {
         MethodInfo m;
         m.name = std::move(name);

@@ -46,6 +46,9 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(void* instance, const Value& arg)> call;
+    // Calls it and returns its result, for scenarios; empty when the operation returns
+    // nothing of a kind a value holds (a bool, number or text).
+    std::function<Value(void* instance, const Value& arg)> result;
 };
 
 struct StaticFieldInfo {

@@ -422,6 +422,25 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return false;
 }
 
+std::vector<std::string> PreferenceStore::keys() const {
+    std::vector<std::string> out;
+    if (!db_) return out;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), "SELECT key FROM preferences ORDER BY CAST(key AS BLOB)", -1, &raw, nullptr);
+    Stmt s(raw);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const void* text = sqlite3_column_blob(s.get(), 0);
+            const int bytes = sqlite3_column_bytes(s.get(), 0);
+            out.emplace_back(text ? static_cast<const char*>(text) : "", static_cast<std::size_t>(bytes));
+        }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        log::warn("Preferences: could not list the keys in {} ({})", where(file_), sqlite3_errmsg(db_.get()));
+        out.clear();
+    }
+    return out;
+}
+
 namespace {
 struct Row {
     int type = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -35,6 +36,8 @@ public:
     ~PreferenceStore();
 
     bool hasKey(std::string_view key) const;
+    // Every stored key, in byte order; empty (with a warning) when they cannot be read.
+    std::vector<std::string> keys() const;
     // Reads return `fallback` when the key is absent or holds a value of another
     // kind: an int key reads as a float, a float key as the nearest int (limited to
     // the int range), and a text key never reads as a number nor a number as text.

@@ -30,9 +30,7 @@ void registerInventoryTypes(nh::content::Registry& registry) {
         .field("itemList", &InventoryItem::itemList, FieldFlags::RuntimeOnly);
     registry.component<PlayerInventory>("PlayerInventory")
         .field("items", &PlayerInventory::items)
-        .method("IsHaveItemUnlock", nh::content::ArgKind::Int, [](PlayerInventory& p, const nh::Value& v) {
-            p.IsHaveItemUnlock(static_cast<int>(v.asInt(-1)));  // the answer is for code; scenes only ask
-        });
+        .method("IsHaveItemUnlock", &PlayerInventory::IsHaveItemUnlock);  // scenarios read its answer
     registry.asset<InventoryUIScriptableObject>("InventoryUIScriptableObject")
         .field("itemImages", &InventoryUIScriptableObject::itemImages)
         .field("itemColors", &InventoryUIScriptableObject::itemColors)

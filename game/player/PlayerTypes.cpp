@@ -43,7 +43,8 @@ void registerPlayerTypes(nh::content::Registry& r) {
         .field("cam", &PlayerInteract::cam, kState)
         .field("lengthRaycastCamera", &PlayerInteract::lengthRaycastCamera)
         .field("layerMask", &PlayerInteract::layerMask)
-        .field("UIManager", &PlayerInteract::UIManager, kState);
+        .field("UIManager", &PlayerInteract::UIManager, kState)
+        .field("interactObject", &PlayerInteract::interactObject, nh::content::FieldFlags::ReadOnly);
     r.component<GameScreenHud>("GameScreenHud")
         .field("controls", &GameScreenHud::controls)
         .field("hideButton", &GameScreenHud::hideButton)

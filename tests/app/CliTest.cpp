@@ -80,7 +80,7 @@ TEST(Cli, CheckComponentsListsTypesWithFieldsDefaultsAndOperations) {
                          R"({"name": "keyPresses", "type": "int", "default": 0, "scene": false}, )"),
               std::string::npos)
         << r.out.substr(0, 2000);
-    EXPECT_NE(r.out.find(R"({"name": "lives", "type": "observable<int>", "default": 3}], "operations": [{"name": "Add", "arg": "int"}, {"name": "Say", "arg": "string"}, {"name": "Hurt", "arg": "none"}], "statics": [{"name": "total", "type": "int"}]})"),
+    EXPECT_NE(r.out.find(R"({"name": "lives", "type": "observable<int>", "default": 3}], "operations": [{"name": "Add", "arg": "int"}, {"name": "Say", "arg": "string"}, {"name": "Hurt", "arg": "none"}, {"name": "Take", "arg": "int"}, {"name": "Name", "arg": "none"}, {"name": "Music", "arg": "string"}, {"name": "StopMusic", "arg": "float"}, {"name": "MusicVolume", "arg": "float"}], "statics": [{"name": "total", "type": "int"}]})"),
               std::string::npos);
     // One JSON object per line.
     std::istringstream in(r.out);

@@ -2,7 +2,9 @@
 // hold (and nothing when it does).
 #include "ScenarioTestTypes.h"
 
+#include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/input/InputEvent.h"
 #include "engine/reflect/Registry.h"
 #include "engine/window/SessionRecorder.h"
@@ -178,6 +180,47 @@ steps:
     EXPECT_NE(r.out.find(R"({"quit": true, "frame": 3, "time": 0.05, "realtime": 0.05})"), std::string::npos) << r.out;
 }
 
+TEST(ScenarioSteps, TheMusicIsAPathAndEveryChangeOfItATraceLine) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - expect: {"$music.track": null, "$music.fading": false}
+  - call: {target: "Player#Counter.Music", arg: "clip://music_menu"}
+  - frames: 3
+  - expect: {"$music.track": music_menu, "$music.fading": false}
+  - call: {target: "Player#Counter.MusicVolume", arg: 0.5}
+  - frames: 3
+  - expect_near: {"$music.volume": 0.2}
+  - call: {target: "Player#Counter.StopMusic", arg: 0.1}
+  - frames: 1
+  - expect: {"$music.fading": false}
+  - frames: 6
+  - expect: {"$music.track": music_menu}
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    std::string lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"log\"", 0) != 0 && line.rfind("{\"sound\"", 0) != 0) lines += line + "\n";
+    EXPECT_EQ(lines,
+              R"({"music": "play", "clip": "music_menu", "volume": 0.5, "loop": true, "fade": 0.1, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"expect": "$music.fading", "expected": false, "actual": true, "frame": 3, "time": 0.05, "line": 7})"
+              "\n"
+              R"({"music": "volume", "volume": 0.5, "frame": 3, "time": 0.05, "realtime": 0.05})"
+              "\n"
+              R"({"expect_near": "$music.volume", "expected": 0.2, "actual": 0.25, "frame": 6, "time": 0.1, "line": 10})"
+              "\n"
+              R"({"music": "fade-out", "clip": "music_menu", "fade": 0.1, "frame": 6, "time": 0.1, "realtime": 0.1})"
+              "\n"
+              R"({"expect": "$music.fading", "expected": false, "actual": true, "frame": 7, "time": 0.11666666666666667, "line": 13})"
+              "\n"
+              R"({"music": "stop", "clip": "music_menu", "frame": 12, "time": 0.2, "realtime": 0.2})"
+              "\n"
+              R"({"expect": "$music.track", "expected": "music_menu", "actual": null, "frame": 13, "time": 0.21666666666666667, "line": 15})"
+              "\n");
+}
+
 TEST(ScenarioSteps, PrivateStateIsReadableButNeitherSceneFilesNorSetChangeIt) {
     Result r = run(R"(
 scene: sound_room.yaml
@@ -193,6 +236,56 @@ steps:
     r = run("scene: readonly_field.yaml\n");
     EXPECT_EQ(r.status, ScenarioRunner::kError);
     EXPECT_NE(r.err.find("readonly_field.yaml:5:"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioSteps, ExpectCallComparesWhatAnOperationReturns) {
+    runCases("room.yaml", {
+        {"a bool result, the call acting as it does",
+         "  - set: {\"Player#Counter.count\": 3}\n"
+         "  - expect_call: {target: \"Player#Counter.Take\", arg: 2, result: true}\n"
+         "  - expect_call: {target: \"Player#Counter.Take\", arg: 2, result: true}\n"
+         "  - expect: {\"Player#Counter.count\": 1}\n",
+         1, "{\"expect_call\": \"Player#Counter.Take\", \"arg\": 2, \"expected\": true, \"actual\": false, \"frame\": 0, \"time\": 0, \"line\": 5}\n"},
+        {"a text result without an argument",
+         "  - expect_call: {target: \"Player#Counter.Name\", result: \"counter 9\"}\n",
+         1, "{\"expect_call\": \"Player#Counter.Name\", \"expected\": \"counter 9\", \"actual\": \"counter 3\", \"frame\": 0, \"time\": 0, \"line\": 3}\n"},
+    });
+    Result r = run("scene: room.yaml\nsteps:\n  - expect_call: {target: \"Player#Counter.Hurt\", result: 1}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:27: 'Hurt' returns no value\n");
+    r = run("scene: room.yaml\nsteps:\n  - expect_call: {target: \"Player#Counter.Take\"}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_NE(r.err.find("'expect_call' takes {target"), std::string::npos) << r.err;
+}
+
+TEST(ScenarioSteps, TheBlackboardPathReadsATreesVariables) {
+    runCases("tree_room.yaml", {
+        {"variables as the scene set them, and one that is not there",
+         "  - expect: {\"Clown#BehaviourTreeOwner.blackboard.targetObject\": Player, \"Clown#BehaviourTreeOwner.blackboard.mood\": calm}\n"
+         "  - expect: {\"Clown#BehaviourTreeOwner.blackboard.caught\": true, \"Clown#BehaviourTreeOwner.blackboard.speed\": 1}\n",
+         1,
+         "{\"expect\": \"Clown#BehaviourTreeOwner.blackboard.caught\", \"expected\": true, \"actual\": false, \"frame\": 0, \"time\": 0, \"line\": 4}\n"
+         "{\"expect\": \"Clown#BehaviourTreeOwner.blackboard.speed\", \"expected\": 1, \"actual\": null, \"error\": \"the blackboard has no variable 'speed'\", \"frame\": 0, \"time\": 0, \"line\": 4}\n"},
+    });
+}
+
+TEST(ScenarioSteps, TheFocusedObjectIsReadButNeverSet) {
+    runCases("interact_room.yaml", {
+        {"the object in front of the camera is the focused one",
+         "  - frames: 2\n"
+         "  - expect: {\"Player#PlayerInteract.interactObject\": Player}\n"
+         "  - teleport: Key\n"
+         "  - frames: 2\n"
+         "  - expect: {\"Player#PlayerInteract.interactObject\": Key}\n",
+         1,
+         "{\"expect\": \"Player#PlayerInteract.interactObject\", \"expected\": \"Player\", \"actual\": \"Key\", \"frame\": 2, \"time\": 0.03333333333333333, \"line\": 4}\n"
+         "{\"expect\": \"Player#PlayerInteract.interactObject\", \"expected\": \"Key\", \"actual\": null, \"frame\": 4, \"time\": 0.06666666666666667, \"line\": 7}\n"},
+    });
+    Result r = run("scene: interact_room.yaml\nsteps:\n  - set: {\"Player#PlayerInteract.interactObject\": Key}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kError);
+    EXPECT_EQ(r.err, "steps.yaml:3:51: Player#PlayerInteract.interactObject: field 'interactObject' is read-only\n");
+    r = run("scene: interact_room.yaml\nsteps:\n  - frames: 1\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.err;
 }
 
 TEST(ScenarioSteps, TheDigestIsTheSameForTheSameStateAndChangesWithIt) {
@@ -220,6 +313,27 @@ steps:
     EXPECT_NE(first[0], first[1]);
     EXPECT_EQ(first[0], first[2]) << "the same state again";
     EXPECT_NE(first[2], first[3]) << "a tenth of a millimetre counts";
+    const auto withPrefs = digests(run(std::string("prefs: {volume: 0.5}\n") + scenario).out);
+    ASSERT_EQ(withPrefs.size(), 4u);
+    EXPECT_NE(first[0], withPrefs[0]) << "stored preferences count";
+}
+
+TEST(ScenarioSteps, StoredPreferencesAreWrittenAsAScenarioReadsThem) {
+    nh::PreferenceStore store = nh::PreferenceStore::inMemory();
+    EXPECT_EQ(nh::app::ScenarioPaths::preferencesText(store), "{}");
+    store.setInt("mode", 3);
+    store.setFloat("volume", 0.3f);
+    store.setString("name", "Ann \"A\"");
+    const std::string text = nh::app::ScenarioPaths::preferencesText(store);
+    EXPECT_EQ(text, R"({"mode": 3, "name": "Ann \"A\"", "volume": 0.30000001192092896})");
+    Result r = run("scene: sound_room.yaml\nprefs: " + text +
+                   "\nsteps:\n  - expect: {\"prefs:mode\": 3, \"prefs:volume\": 0.3, \"prefs:name\": Ann}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(r.out,
+              R"({"expect": "prefs:volume", "expected": 0.3, "actual": 0.30000001192092896, "frame": 0, "time": 0, "line": 4})"
+              "\n"
+              R"({"expect": "prefs:name", "expected": "Ann", "actual": "Ann \"A\"", "frame": 0, "time": 0, "line": 4})"
+              "\n");
 }
 
 TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {

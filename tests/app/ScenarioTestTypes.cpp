@@ -1,6 +1,8 @@
 #include "ScenarioTestTypes.h"
 
 #include "app/AllTypes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -21,6 +23,21 @@ void Counter::onUpdate() {
 
 void Counter::Say(const std::string& text) { nh::log::info("Counter says {}", text); }
 
+void Counter::Music(const std::string& clip) {
+    world().system<nh::SoundManager>().PlayMusic(world().system<nh::AudioSystem>().clip(clip), 0.5f, true, false,
+                                                 0.1f, 0.05f);
+}
+
+bool Counter::Take(int n) {
+    if (n > count) return false;
+    count -= n;
+    return true;
+}
+
+void Counter::StopMusic(float fadeSeconds) { world().system<nh::SoundManager>().StopAllMusic(fadeSeconds); }
+
+void Counter::MusicVolume(float volume) { world().system<nh::SoundManager>().setGlobalMusicVolume(volume); }
+
 void registerScenarioTestTypes() {
     nh::content::registerAllTypes();
     nh::content::Registry::global()
@@ -35,6 +52,11 @@ void registerScenarioTestTypes() {
         .method("Add", &Counter::Add)
         .method("Say", &Counter::Say)
         .method("Hurt", &Counter::Hurt)
+        .method("Take", &Counter::Take)
+        .method("Name", &Counter::Name)
+        .method("Music", &Counter::Music)
+        .method("StopMusic", &Counter::StopMusic)
+        .method("MusicVolume", &Counter::MusicVolume)
         .staticField("total", &Counter::total);
 }
 

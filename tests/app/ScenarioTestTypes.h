@@ -22,6 +22,11 @@ struct Counter : nh::Component {
     void Add(int n) { count += n; total += n; }
     void Say(const std::string& text);
     void Hurt() { lives.setValue(lives.value() - 1); }
+    bool Take(int n);  // takes n from count when it has that many
+    std::string Name() const { return "counter " + std::to_string(count); }
+    void Music(const std::string& clip);  // fades in over 0.1 s, out over 0.05 s when replaced
+    void StopMusic(float fadeSeconds);
+    void MusicVolume(float volume);
 };
 
 // Registers Counter with the global registry (again: registering replaces).

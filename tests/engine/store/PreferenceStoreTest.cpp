@@ -164,6 +164,17 @@ TEST(PreferenceStore, DeletesOneKeyOrAll) {
     EXPECT_EQ(s.getInt("a"), 5);
 }
 
+TEST(PreferenceStore, ListsItsKeysInByteOrder) {
+    PreferenceStore s = PreferenceStore::inMemory();
+    EXPECT_TRUE(s.keys().empty());
+    s.setString("b", "x");
+    s.setFloat(std::string_view("a\0z", 3), 0.5f);
+    s.setInt("B", 1);
+    s.setInt("gone", 2);
+    s.deleteKey("gone");
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"B", std::string("a\0z", 3), "b"}));
+}
+
 TEST(PreferenceStore, EveryWriteIsVisibleToAnotherConnectionAtOnce) {
     TempFolder tmp;
     const fs::path file = tmp.path() / "prefs.sqlite3";

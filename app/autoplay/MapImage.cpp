@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 namespace nh::autoplay {
@@ -82,7 +83,7 @@ int MapImage::text(glm::vec2 at, const std::string& s, int size, Rgba c, bool bo
         for (int y = -1; y <= surf->h; ++y)
             for (int x = -2; x <= surf->w + 1; ++x) blend(x0 + x, y0 + y, Rgba(255, 255, 255, 190));
     for (int y = 0; y < surf->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + y * surf->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + static_cast<std::ptrdiff_t>(y) * surf->pitch;
         for (int x = 0; x < surf->w; ++x) {
             const std::uint8_t alpha = row[x * 4 + 3];
             if (alpha) blend(x0 + x, y0 + y, Rgba(c.r, c.g, c.b, std::uint8_t(alpha * (c.a / 255.f))));

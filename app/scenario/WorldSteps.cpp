@@ -20,7 +20,7 @@ using Problem = std::optional<std::string>;
 
 // A step runs at most this long: a day of frames at the highest rate.
 constexpr double kMaxWaitSeconds = 86400.0;
-constexpr std::int64_t kMaxFrames = 86400 * 1000;
+constexpr std::int64_t kMaxFrames = std::int64_t{86400} * 1000;
 
 Problem checkWait(const Node& v, std::string_view name) {
     const double d = shape::isNumber(v) ? shape::number(v) : -1.0;

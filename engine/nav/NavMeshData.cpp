@@ -196,7 +196,7 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
         float footprint[12];
         const glm::vec2 corners[4] = {{-h.x, -h.z}, {h.x, -h.z}, {h.x, h.z}, {-h.x, h.z}};
         float lo = 1e30f, hi = -1e30f;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             for (const float y : {-h.y, h.y}) {
                 const glm::vec3 p = box.center + box.rotation * glm::vec3(corners[i].x, y, corners[i].y);
                 lo = std::min(lo, p.y);

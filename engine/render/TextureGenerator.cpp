@@ -168,7 +168,7 @@ const std::map<std::string, std::function<Rgb(float, float)>>& patterns() {
     return table;
 }
 
-std::uint8_t toByte(float x) { return static_cast<std::uint8_t>(std::clamp(x, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t toByte(float x) { return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.f, 1.f) * 255.f)); }
 
 }  // namespace
 

@@ -222,8 +222,9 @@ void SdlInputBackend::handle(const SDL_Event& e) {
 }
 
 void SdlInputBackend::poll(std::vector<InputEvent>& out) {
-    // X11 gives relative mode only to a mapped, focused window: ask again until it does.
-    if (wantRelative_ && !relative_) relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    // X11 gives relative mode only to a mapped, focused window, and a window that
+    // loses its focus or its pointer can lose it again: ask until SDL has it on.
+    if (wantRelative_ && SDL_GetRelativeMouseMode() != SDL_TRUE) relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();
 }

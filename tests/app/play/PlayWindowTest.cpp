@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -214,14 +215,19 @@ TEST(PlayWindow, LooksWithTheCapturedMouseAndEscapePausesAndResumes) {
     // (more on a busy machine): the motion is made once relative mode is on.
     float yaw = 0.f;
     bool relative = false;
+    std::string why;  // what SDL said, should relative mode never come
     SKIP_WITHOUT_WINDOW(g.play(240, [&](int f) {
         if (!relative && f >= 2 && SDL_GetRelativeMouseMode() == SDL_TRUE) {
             relative = true;
             yaw = g.find("Player").transform().eulerAngles().y;
             pushMouseMotion(100, 0);
         }
+        if (f == 239 && !relative)
+            why = std::string("SDL: '") + SDL_GetError() + "', keyboard focus " +
+                  (SDL_GetKeyboardFocus() ? "on the window" : "nowhere") + ", mouse focus " +
+                  (SDL_GetMouseFocus() ? "on the window" : "nowhere");
     }));
-    ASSERT_TRUE(relative) << "the mouse is in relative mode while playing";
+    ASSERT_TRUE(relative) << "the mouse is in relative mode while playing; " << why;
     EXPECT_NEAR(std::fmod(g.find("Player").transform().eulerAngles().y - yaw + 360.f, 360.f), 20.f, 0.5f);
 
     // Escape pauses: the window opens, the cursor is free; Escape again resumes.

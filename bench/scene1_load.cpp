@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,13 @@ void BM_RunToFirstFrame(benchmark::State& state) {
         useCache(cacheRoot + "/warm");
         failures += !runOnce();
     }
+    // The children's own CPU time (user and system), which a busy machine does not stretch.
+    auto childCpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double cpuBefore = childCpu();
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
@@ -118,6 +126,7 @@ void BM_RunToFirstFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(cacheRoot, ec);
     state.counters["failed_runs"] = failures;
+    state.counters["child_cpu_ms"] = (childCpu() - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(BM_RunToFirstFrame)->ArgName("warm_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -320,7 +320,7 @@ bool NavMeshData::take(const std::string& blob, std::size_t volumes) {
     if (blob.empty() || blob.size() > static_cast<std::size_t>(INT_MAX)) return false;
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
     if (!data) return false;
-    std::memcpy(data, blob.data(), blob.size());
+    std::copy(blob.begin(), blob.end(), data);
     std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);  // the mesh did not take ownership

@@ -32,7 +32,7 @@ namespace nh::content {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'H', 'C', 'O', 'O', 'K', '0', '1'};
-constexpr std::size_t kHeaderSize = sizeof(kMagic) + 5 * 8;
+constexpr std::size_t kHeaderSize = sizeof(kMagic) + std::size_t{5} * 8;
 constexpr std::uint64_t kMaxFileSize = 256u << 20;
 
 void putU64(std::string& out, std::uint64_t v) {

@@ -24,9 +24,10 @@ struct NullBackend : nh::AudioBackend {
     void setGain(nh::VoiceId, float, double) override {}
     void setPitch(nh::VoiceId, float, double) override {}
     void setLoop(nh::VoiceId, bool, double) override {}
-    void setSpatial(nh::VoiceId, float, const glm::vec3&, double) override {}
+    void setSpatial(nh::VoiceId, float, const glm::vec3&, const glm::vec3&, double) override {}
     void seek(nh::VoiceId, double, double) override {}
     void setListener(const nh::ListenerPose&, double) override {}
+    void setReverb(const nh::ReverbSettings&, double) override {}
 };
 
 void BM_MixerFrameWithMovingVoices(benchmark::State& state) {

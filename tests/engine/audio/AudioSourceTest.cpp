@@ -322,6 +322,32 @@ TEST_F(ReverbZones, AnUnknownPresetWarnsOnceAndSoundsAsARoom) {
     EXPECT_EQ(cap.count("Audio: reverb zone 'Cellar' names no preset 'cave'; it sounds as a furnished room"), 1);
 }
 
+// On the test machines OpenAL Soft has only its null output (or no device at all):
+// placed, moving sources and a change of room must go through without an error.
+TEST_F(ReverbZones, OpenALWithoutASoundCardLogsNoErrorForRoomsAndMovingSources) {
+    LogCapture cap;
+    ears->addComponent<AudioListener>();
+    zone("Hall", "hall", {0.f, 0.f, 0.f}, {16.f, 3.f, 3.f});
+    audio().useOpenAL();
+    AudioSource& steps = source("Clown");
+    steps.spatialBlend = 1.f;
+    steps.rolloff = 1.5f;
+    steps.clip = clipOf(0.2f);
+    steps.loop = true;
+    steps.Play();
+    for (int i = 0; i < 60; ++i) {
+        steps.transform().setPosition({0.03f * static_cast<float>(i), 0.f, 2.f});
+        heardAt({0.f, 0.f, i < 30 ? 0.f : 10.f});  // out of the hall half-way
+    }
+    EXPECT_EQ(audio().reverb().name, "room");
+    int warnings = 0;
+    for (const LogLine& l : cap.lines()) {
+        EXPECT_NE(l.level, LogLevel::Error) << l.text;
+        warnings += l.level == LogLevel::Warning;
+    }
+    EXPECT_LE(warnings, 1) << "at most the one warning that there is no device";
+}
+
 TEST(ReverbSettings, EveryPresetIsWithinWhatAReverbAccepts) {
     ASSERT_GE(ReverbSettings::presetNames().size(), 5u);
     for (const std::string& name : ReverbSettings::presetNames()) {

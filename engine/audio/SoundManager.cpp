@@ -28,9 +28,16 @@ float SoundManager::heard(const MusicTrack& t) const {
 void SoundManager::apply(const MusicTrack& t) { world_.system<AudioSystem>().mixer().setVolume(t.source, heard(t)); }
 
 void SoundManager::duckMusic(float level, float fadeSeconds) {
-    duckTarget_ = std::isfinite(level) ? std::clamp(level, 0.f, 1.f) : 1.f;
+    const float target = std::isfinite(level) ? std::clamp(level, 0.f, 1.f) : 1.f;
+    if (target == duckTarget_) return;  // already there, or on its way
+    duckTarget_ = target;
     const float f = seconds(fadeSeconds);
     duckRate_ = f > 0.f ? std::abs(duckTarget_ - duck_) / f : 0.f;
+    if (!observers_.empty()) {
+        MusicEvent e{MusicEvent::Kind::Duck, std::string(), duckTarget_};
+        e.fade = f;
+        notify(e);
+    }
     if (f <= 0.f) stepDuck(0.f);
 }
 

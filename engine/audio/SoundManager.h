@@ -60,7 +60,8 @@ public:
 
     // Lowers all music to level × its volume (hiding: the house holds its breath),
     // gliding there linearly over seconds of real time (0: at once); 1 brings it
-    // back. A new duck starts from wherever the last one got to.
+    // back. A new duck starts from wherever the last one got to; one to the
+    // level the music already has or glides to changes nothing.
     void duckMusic(float level, float seconds);
     float musicDuck() const { return duck_; }        // now, [0, 1]
     float musicDuckTarget() const { return duckTarget_; }

@@ -102,7 +102,13 @@ TEST_F(SoundManagerTest, DuckingGlidesTheMusicDownAndBackUpWithoutTouchingEffect
     const int id = sound().PlayMusic(clipOf("level", 60.f), 0.5f, true, true, 0.f, 0.f);
     sound().PlaySfx(clipOf("sfx", 30.f));
     world.stepFrame();
+    std::vector<MusicEvent> told;
+    sound().addObserver([&](const MusicEvent& e) { told.push_back(e); });
     sound().duckMusic(0.3f, 0.5f);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, MusicEvent::Kind::Duck);
+    EXPECT_FLOAT_EQ(told[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(told[0].fade, 0.5f);
     world.runFor(0.25);
     EXPECT_NEAR(sound().trackVolume(id), 0.5f * 0.65f, 0.01f) << "half way down after half the time";
     EXPECT_NEAR(heard("level"), sound().trackVolume(id), 1e-6f) << "what is heard is the track's volume";

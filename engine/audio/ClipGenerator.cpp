@@ -143,6 +143,9 @@ float Envelope::level(float t, float duration) const {
     return s;
 }
 
+// Built-in recipes use nothing but the building blocks (tone, sweep, noiseBurst, silence,
+// sequence, mix): their length is measured by running them with blocks that only count
+// frames, so a recipe that reads or reshapes samples itself would be told a wrong length.
 ClipGenerator::ClipGenerator() {
     auto add = [this](std::string n, Recipe r) { recipes_.emplace(std::move(n), Entry{std::move(r), true}); };
     add("footstep", [](const std::string& n) { return footstep(n, 11, 0.2f); });

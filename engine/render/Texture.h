@@ -31,6 +31,11 @@ public:
         pixels_ = std::move(rgba);
     }
 
+    // True (the default) for a pattern that repeats over a surface in metres; false
+    // for a picture stretched once over each face of the object.
+    bool tiles() const { return tiles_; }
+    void setTiles(bool on) { tiles_ = on; }
+
     static std::shared_ptr<Texture> make(std::string name, int width, int height) {
         return std::make_shared<Texture>(std::move(name), width, height);
     }
@@ -41,6 +46,7 @@ protected:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    bool tiles_ = true;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

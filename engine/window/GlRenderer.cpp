@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -62,13 +63,14 @@ struct GlRenderer::Impl {
         int w = 0, h = 0;
         std::int64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int>, TextTex> texts;
+    // Looked up by references to the text (std::less<>): a frame's lookups copy no string.
+    std::map<std::tuple<std::string, int>, TextTex, std::less<>> texts;
     // Sprite pictures by name and size, uploaded once; 0 for a sprite without a picture.
     struct SpriteTex {
         GLuint tex = 0;
         std::int64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, int>, SpriteTex> sprites;
+    std::map<std::tuple<std::string, int, int>, SpriteTex, std::less<>> sprites;
     std::int64_t frame = 0;
 
     TTF_Font* font(int size) {
@@ -85,8 +87,7 @@ struct GlRenderer::Impl {
     }
 
     TextTex* textTexture(const std::string& s, int size) {
-        auto key = std::make_tuple(s, size);
-        auto it = texts.find(key);
+        auto it = texts.find(std::forward_as_tuple(s, size));
         if (it != texts.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -113,13 +114,12 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         SDL_FreeSurface(surf);
-        return &texts.emplace(key, t).first->second;
+        return &texts.emplace(std::make_tuple(s, size), t).first->second;
     }
 
     GLuint spriteTexture(const Sprite& sprite) {
         const int w = static_cast<int>(sprite.size().x), h = static_cast<int>(sprite.size().y);
-        auto key = std::make_tuple(sprite.name(), w, h);
-        if (auto it = sprites.find(key); it != sprites.end()) {
+        if (auto it = sprites.find(std::forward_as_tuple(sprite.name(), w, h)); it != sprites.end()) {
             it->second.lastUsed = frame;
             return it->second.tex;
         }
@@ -136,7 +136,7 @@ struct GlRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
-        sprites.emplace(key, SpriteTex{tex, frame});
+        sprites.emplace(std::make_tuple(sprite.name(), w, h), SpriteTex{tex, frame});
         return tex;
     }
 

@@ -553,7 +553,8 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     });
     stats_.culled = static_cast<int>(I.items.end() - visibleEnd);
     I.items.erase(visibleEnd, I.items.end());
-    auto transparentBegin = std::stable_partition(I.items.begin(), I.items.end(), [](const DrawItem& it) {
+    // Both parts are sorted next, so a plain partition (no buffer of its own) does.
+    auto transparentBegin = std::partition(I.items.begin(), I.items.end(), [](const DrawItem& it) {
         return !it.material || it.material->color.a >= 0.999f;
     });
     std::sort(I.items.begin(), transparentBegin, [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });

@@ -299,7 +299,7 @@ struct SceneRenderer::Impl {
 
     // The frame's world matrices live in an arena that is reset each frame, and the
     // lists below keep their capacity: after the first frames a frame allocates nothing.
-    std::array<std::byte, 256 * 1024> arenaBytes{};
+    std::array<std::byte, std::size_t{256} * 1024> arenaBytes{};
     std::pmr::monotonic_buffer_resource arena{arenaBytes.data(), arenaBytes.size()};
     std::optional<std::pmr::unordered_map<const Transform*, glm::mat4>> worlds;
     std::vector<MeshRenderer*> renderers;

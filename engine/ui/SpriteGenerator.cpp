@@ -363,10 +363,11 @@ void drawNotePaper(Canvas& c) {
 }
 
 void drawSpinner(Canvas& c) {
-    // Twelve dots around a circle, fading behind the leading one (at the top).
+    // Twelve dots around a circle, fading behind the leading one (at the top) as
+    // it turns clockwise: the fainter dots follow it round from its left.
     for (int i = 0; i < 12; ++i) {
         const float a = 6.2832f * static_cast<float>(i) / 12.f;
-        const V2 at{0.5f + 0.36f * std::sin(a), 0.5f - 0.36f * std::cos(a)};
+        const V2 at{0.5f - 0.36f * std::sin(a), 0.5f - 0.36f * std::cos(a)};
         c.paint([at](V2 p) { return circle(p, at, 0.07f); }, {1.f, 1.f, 1.f, 1.f - static_cast<float>(i) / 13.f});
     }
 }

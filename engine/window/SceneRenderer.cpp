@@ -57,11 +57,12 @@ const char* kVs = R"(#version 330 core
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 uniform mat4 uModel; uniform mat3 uNormalMat; uniform mat4 uViewProj;
-uniform vec3 uScale; uniform float uTiling; uniform int uFit;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv;
+uniform vec3 uScale; uniform float uTiling; uniform int uFit; uniform mat4 uShadowVP;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
 void main(){
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz; vNormal = uNormalMat * aNormal;
+  vShadow = uShadowVP * w;   // projective: it interpolates exactly, divided per pixel
   vec3 a = abs(aNormal);
   if (uFit == 1) {
     // A picture stretched once over the face, its top row up.
@@ -74,7 +75,7 @@ void main(){
   gl_Position = uViewProj * w; })";
 
 const char* kFs = R"(#version 330 core
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
 out vec4 oColor;
 uniform vec4 uColor;            // linear albedo, alpha
 uniform float uEmission;
@@ -84,13 +85,13 @@ uniform int uLightCount;
 uniform vec4 uLightPos[4];      // xyz position, w range (0: directional)
 uniform vec4 uLightColor[4];    // rgb linear colour times intensity, w cos of the inner cone
 uniform vec4 uLightDir[4];      // xyz direction the light points, w cos of the outer cone (-2: no cone)
-uniform int uShadowLight; uniform sampler2DShadow uShadowMap; uniform mat4 uShadowVP;
+uniform int uShadowLight; uniform sampler2DShadow uShadowMap;
 uniform int uFog; uniform vec3 uFogColor; uniform float uFogDensity;
 uniform vec2 uScreen; uniform float uVignette; uniform float uGrain; uniform float uSeed;
 uniform float uGamma;            // 0.5 / brightness: linear light to sRGB, lifted or lowered
 
 float shadowAt() {
-  vec4 s = uShadowVP * vec4(vWorld, 1.0);
+  vec4 s = vShadow;
   vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (s.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
@@ -104,6 +105,9 @@ void main(){
     albedo *= t * t;             // the texture is sRGB: squared is close enough to linear
   }
   vec3 light = uAmbient;
+  // The shadow is looked up once, outside the loop and its branches: on the
+  // software renderer a lookup inside them costs several times as much.
+  float shadow = uShadowLight >= 0 ? shadowAt() : 1.0;
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l; float att = 1.0;
     if (uLightPos[i].w > 0.0) {
@@ -120,7 +124,7 @@ void main(){
       l = -uLightDir[i].xyz;
     }
     float lambert = max(dot(n, l), 0.0);
-    if (i == uShadowLight && lambert * att > 0.0) att *= shadowAt();
+    if (i == uShadowLight) att *= shadow;
     light += uLightColor[i].rgb * (lambert * att);
   }
   vec3 col = albedo * light + albedo * uEmission;

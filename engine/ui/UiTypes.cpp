@@ -16,6 +16,7 @@
 #include "engine/ui/SpriteGenerator.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace nh::ui {
@@ -104,13 +105,17 @@ void registerUiTypes(content::Registry& r) {
             name = path.substr(0, at);
             if (std::sscanf(path.c_str() + at + 1, "%dx%d", &w, &h) != 2) w = h = 0;
         }
-        auto px = SpriteGenerator::standard().pixels(name, w, h);
-        if (!px) {
+        const auto& names = SpriteGenerator::names();
+        if (std::find(names.begin(), names.end(), name) == names.end() || w <= 0 || h <= 0 || w > 2048 || h > 2048) {
             error = "no picture \"" + path + "\" (a picture name, optionally @<width>x<height> up to 2048)";
             return nullptr;
         }
+        // Painted when first drawn, like the surface textures.
         auto tex = Texture::make("picture://" + path, 0, 0);
-        tex->setPixels(px->width, px->height, px->rgba);
+        tex->paintOnRead(w, h, [name, w, h] {
+            auto px = SpriteGenerator::standard().pixels(name, w, h);
+            return px ? px->rgba : std::vector<std::uint8_t>{};
+        });
         tex->setTiles(false);
         return tex;
     });

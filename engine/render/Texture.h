@@ -39,6 +39,11 @@ public:
     void paintOnRead(int width, int height, std::function<std::vector<std::uint8_t>()> paint);
     bool hasPixelsNow() const;  // reading the pixels would not paint them
 
+    // True (the default) for a pattern that repeats over a surface in metres; false
+    // for a picture stretched once over each face of the object.
+    bool tiles() const { return tiles_; }
+    void setTiles(bool on) { tiles_ = on; }
+
     static std::shared_ptr<Texture> make(std::string name, int width, int height) {
         return std::make_shared<Texture>(std::move(name), width, height);
     }
@@ -52,6 +57,7 @@ protected:
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::shared_ptr<Painter> painter_;  // shared by copies: one painting for all
+    bool tiles_ = true;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -5,6 +5,7 @@
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -160,6 +161,28 @@ TEST_F(UiTypes, ButtonsThatEachClickTwoOthersStopAtTheChainsCountWithOneError) {
     // Each tap ran lists until the count ran out, and no further.
     EXPECT_GT(leafRuns, 0);
     EXPECT_LE(leafRuns, 2 * static_cast<int>(nh::ActionList::kMaxInvocations));
+}
+
+TEST_F(UiTypes, AMaterialPictureIsDrawnAtItsSizeAndStretchedOverTheFaceNotTiled) {
+    std::string error;
+    auto sized = std::static_pointer_cast<const nh::Texture>(
+        registry.loadAsset(typeid(nh::Texture), "picture://painting_girl_crying@96x128", error));
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->width(), 96);
+    EXPECT_EQ(sized->height(), 128);
+    EXPECT_EQ(sized->pixels().size(), 96u * 128u * 4u);
+    EXPECT_FALSE(sized->tiles());
+    auto plain = std::static_pointer_cast<const nh::Texture>(
+        registry.loadAsset(typeid(nh::Texture), "picture://painting_girl_released", error));
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->width(), 256) << "without a size: 256 x 256";
+
+    for (const char* bad : {"picture://no_such_picture", "picture://painting_girl_crying@0x64",
+                            "picture://painting_girl_crying@wide", "picture://painting_girl_crying@4096x64"}) {
+        error.clear();
+        EXPECT_EQ(registry.loadAsset(typeid(nh::Texture), bad, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 }  // namespace

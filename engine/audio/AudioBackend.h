@@ -51,6 +51,9 @@ public:
     virtual void setLoop(VoiceId voice, bool loop, double now) = 0;
     virtual void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) = 0;
     virtual void seek(VoiceId voice, double offset, double now) = 0;
+    // Holds a voice where it is, silent, until it is resumed (or stopped).
+    virtual void pause(VoiceId voice, double now) {}
+    virtual void resume(VoiceId voice, double now) {}
     virtual void setListener(const ListenerPose& pose, double now) = 0;
     // Once per frame, after the mixer's own step.
     virtual void update(double now) {}

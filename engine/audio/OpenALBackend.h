@@ -40,6 +40,8 @@ public:
     void setLoop(VoiceId voice, bool loop, double now) override;
     void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) override;
     void seek(VoiceId voice, double offset, double now) override;
+    void pause(VoiceId voice, double now) override;
+    void resume(VoiceId voice, double now) override;
     void setListener(const ListenerPose& pose, double now) override;
     void update(double now) override;
 

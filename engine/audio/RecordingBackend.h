@@ -13,7 +13,7 @@
 
 namespace nh {
 
-enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener };
+enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener, Pause, Resume };
 
 struct AudioEvent {
     double time = 0.0;
@@ -54,6 +54,8 @@ public:
     void setLoop(VoiceId voice, bool loop, double now) override;
     void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) override;
     void seek(VoiceId voice, double offset, double now) override;
+    void pause(VoiceId voice, double now) override;
+    void resume(VoiceId voice, double now) override;
     void setListener(const ListenerPose& pose, double now) override;
 
     const std::deque<AudioEvent>& events() const { return events_; }

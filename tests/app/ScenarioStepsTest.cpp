@@ -180,6 +180,86 @@ steps:
     EXPECT_NE(r.out.find(R"({"quit": true, "frame": 3, "time": 0.05, "realtime": 0.05})"), std::string::npos) << r.out;
 }
 
+// Only the lines that start with one of the prefixes.
+std::string linesStarting(const std::string& out, std::initializer_list<const char*> prefixes) {
+    std::string kept;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const char* p : prefixes)
+            if (line.rfind(p, 0) == 0) {
+                kept += line + "\n";
+                break;
+            }
+    return kept;
+}
+
+TEST(ScenarioSteps, APausedSourceHoldsItsTimeAndPauseAndUnpauseAreTraceLines) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - frames: 6
+  - call: "Hum#AudioSource.Pause"
+  - call: "Hum#AudioSource.Pause"
+  - call: "Radio#AudioSource.Pause"
+  - frames: 30
+  - expect: {"Hum#AudioSource.isPlaying": false, "Hum#AudioSource.isPaused": true, "Radio#AudioSource.isPaused": false}
+  - expect_near: {"Hum#AudioSource.time": 0.1, tolerance: 0.000001}
+  - call: "Hum#AudioSource.UnPause"
+  - call: "Hum#AudioSource.UnPause"
+  - frames: 6
+  - expect: {"Hum#AudioSource.isPlaying": true, "Hum#AudioSource.isPaused": false}
+  - expect_near: {"Hum#AudioSource.time": 0.2, tolerance: 0.000001}
+  - call: "Hum#AudioSource.Pause"
+  - call: "Hum#AudioSource.Play"
+  - expect: {"Hum#AudioSource.isPlaying": true, "Hum#AudioSource.time": 0}
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    EXPECT_EQ(linesStarting(r.out, {"{\"sound\": \"pause", "{\"sound\": \"unpause", "{\"expect"}),
+              R"({"sound": "pause", "source": "Hum", "frame": 6, "time": 0.1, "realtime": 0.1})"
+              "\n"
+              R"({"sound": "unpause", "source": "Hum", "frame": 36, "time": 0.6, "realtime": 0.6})"
+              "\n"
+              R"({"sound": "pause", "source": "Hum", "frame": 42, "time": 0.7, "realtime": 0.7})"
+              "\n")
+        << "a second pause or unpause, and a pause of a silent source, write nothing; Play ends a pause (its own line is a play)";
+}
+
+TEST(ScenarioSteps, AnalyticsEventsAreTraceLinesAndReadByNameSinceThePreviousRead) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - expect: {"$analytics": []}
+  - call: "Analytics#AnalyticsManager.NightMareMode"
+  - frames: 1
+  - call: "Poster#AnalyticEventItem.OnSendEventKey"
+  - call: {target: "Analytics#AnalyticsManager.SendEvent", arg: "Passcode_1"}
+  - expect: {"$analytics": [NightmareMode, Poster, Passcode_1]}
+  - expect: {"$analytics": []}
+  - call: "Analytics#AnalyticsManager.DieEvent"
+  - expect: {"$analytics": [DoneM1]}
+  - print: ["$analytics"]
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(linesStarting(r.out, {"{\"analytics\"", "{\"expect\"", "{\"print\""}),
+              R"({"analytics": "NightmareMode", "mode": 3, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"analytics": "Poster", "item": true, "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"analytics": "Passcode_1", "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"analytics": "Die", "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"expect": "$analytics", "expected": ["DoneM1"], "actual": ["Die"], "frame": 1, "time": 0.016666666666666666, "line": 12})"
+              "\n"
+              R"({"print": {"$analytics": []}, "frame": 1, "time": 0.016666666666666666, "line": 13})"
+              "\n");
+    // Without --trace the events are still read, and no line is written for them.
+    r = run("scene: sound_room.yaml\nsteps:\n  - call: \"Analytics#AnalyticsManager.DieEvent\"\n"
+            "  - expect: {\"$analytics\": [Die]}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST(ScenarioSteps, TheMusicIsAPathAndEveryChangeOfItATraceLine) {
     Result r = run(R"(
 scene: sound_room.yaml

@@ -416,6 +416,43 @@ TEST(ScenarioSteps, StoredPreferencesAreWrittenAsAScenarioReadsThem) {
               "\n");
 }
 
+TEST(ScenarioSteps, SetAndCallReachTheNthComponentOfAType) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - set: {"Player#Counter[1].count": 7, "Player#Counter[1].enabled": false}
+  - call: {target: "Player#Counter[1].Add", arg: 5}
+  - call: {target: "Player#Counter[0].Add", arg: 10}
+  - expect: {"Player#Counter.count": 11, "Player#Counter[1].count": 12, "Player#Counter[1].enabled": false,
+             "Player#Counter[0].enabled": true}
+  - expect_call: {target: "Player#Counter[1].Take", arg: 12, result: true}
+  - expect: {"Player#Counter[1].count": 0}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    struct ErrorCase {
+        const char* step;
+        const char* error;
+    };
+    const ErrorCase cases[] = {
+        {"  - set: {\"Player#Counter[2].count\": 1}\n",
+         "steps.yaml:3:38: Player#Counter[2].count: object 'Player' has 2 Counter components"},
+        {"  - call: \"Radio#AudioSource[1].Play\"\n", "steps.yaml:3:11: object 'Radio' has 1 AudioSource component"},
+        {"  - call: {target: \"Player#Counter[9].Add\", arg: 1}\n",
+         "steps.yaml:3:20: object 'Player' has 2 Counter components"},
+        {"  - call: \"Hum#Counter[0].Add\"\n", "steps.yaml:3:11: object 'Hum' has no Counter component"},
+        {"  - set: {\"Player#Counter[one].count\": 1}\n",
+         "steps.yaml:3:40: Player#Counter[one].count: a component index is written Type[N] with N from 0 to 999"},
+        {"  - call: \"Player#Counter[1000].Add\"\n",
+         "steps.yaml:3:11: a component index is written Type[N] with N from 0 to 999"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        r = run(std::string("scene: sound_room.yaml\nsteps:\n") + c.step);
+        EXPECT_EQ(r.status, ScenarioRunner::kError);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
+}
+
 TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {
     struct ErrorCase {
         const char* steps;

@@ -396,6 +396,21 @@ steps:
     const auto withPrefs = digests(run(std::string("prefs: {volume: 0.5}\n") + scenario).out);
     ASSERT_EQ(withPrefs.size(), 4u);
     EXPECT_NE(first[0], withPrefs[0]) << "stored preferences count";
+    // A tree that only turns a blackboard variable at 0.5 s.
+    const auto tree = digests(run(R"(
+scene: tree_room.yaml
+steps:
+  - frames: 20
+  - print: "$digest"
+  - frames: 20
+  - expect: {"Moody#BehaviourTreeOwner.blackboard.mood": angry}
+  - print: "$digest"
+  - frames: 20
+  - print: "$digest"
+)").out);
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_NE(tree[0], tree[1]) << "a blackboard variable counts";
+    EXPECT_EQ(tree[1], tree[2]);
 }
 
 TEST(ScenarioSteps, StoredPreferencesAreWrittenAsAScenarioReadsThem) {

@@ -2,6 +2,7 @@
 
 #include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/render/Animator.h"
@@ -121,6 +122,7 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
         return Value(std::move(names));
     }
     if (path == "$digest") return Value(WorldDigest::of(world, registry));
+    if (path == "$reverb") return Value(world.system<AudioSystem>().reverb().name);
     bool mine = false;
     auto v = component(world, registry, path, why, mine, state);
     if (mine) return v;

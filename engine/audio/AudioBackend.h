@@ -55,6 +55,9 @@ public:
     virtual void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, const glm::vec3& velocity,
                             double now) = 0;
     virtual void seek(VoiceId voice, double offset, double now) = 0;
+    // Holds a voice where it is, silent, until it is resumed (or stopped).
+    virtual void pause(VoiceId voice, double now) {}
+    virtual void resume(VoiceId voice, double now) {}
     virtual void setListener(const ListenerPose& pose, double now) = 0;
     // The reverb that placed (spatial) voices are heard through: the room the
     // listener is in. A backend without reverb ignores it.

@@ -56,7 +56,10 @@ void AudioMixer::replaceBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setListener(listener_, now_);
     backend_->setReverb(reverb_, now_);
     for (auto& [id, s] : sources_)
-        for (const Voice& v : s.voices) backend_->start(v.id, id, v.clip, paramsOf(s, v), v.position, now_);
+        for (const Voice& v : s.voices) {
+            backend_->start(v.id, id, v.clip, paramsOf(s, v), v.position, now_);
+            if (s.paused) backend_->pause(v.id, now_);
+        }
 }
 
 AudioMixer::Source* AudioMixer::find(SourceId source) {
@@ -203,6 +206,7 @@ VoiceId AudioMixer::startVoice(SourceId id, Source& s, const ClipRef& clip, floa
 VoiceId AudioMixer::play(SourceId source, const ClipRef& clip) {
     Source* s = find(source);
     if (!s || !clip || clip->empty()) return 0;
+    unpause(source);
     for (auto it = s->voices.begin(); it != s->voices.end(); ++it) {
         if (!it->oneShot) {
             backend_->stop(it->id, now_);
@@ -216,6 +220,7 @@ VoiceId AudioMixer::play(SourceId source, const ClipRef& clip) {
 VoiceId AudioMixer::playOneShot(SourceId source, const ClipRef& clip, float volumeScale) {
     Source* s = find(source);
     if (!s || !clip || clip->empty()) return 0;
+    unpause(source);
     return startVoice(source, *s, clip, std::max(finiteOr(volumeScale, 1.f), 0.f), true);
 }
 
@@ -224,11 +229,33 @@ void AudioMixer::stop(SourceId source) {
     if (!s) return;
     for (const Voice& v : s->voices) backend_->stop(v.id, now_);
     s->voices.clear();
+    s->paused = false;
+}
+
+bool AudioMixer::pause(SourceId source) {
+    Source* s = find(source);
+    if (!s || s->paused || s->voices.empty()) return false;
+    s->paused = true;
+    for (const Voice& v : s->voices) backend_->pause(v.id, now_);
+    return true;
+}
+
+bool AudioMixer::unpause(SourceId source) {
+    Source* s = find(source);
+    if (!s || !s->paused) return false;
+    s->paused = false;
+    for (const Voice& v : s->voices) backend_->resume(v.id, now_);
+    return true;
+}
+
+bool AudioMixer::isPaused(SourceId source) const {
+    const Source* s = find(source);
+    return s && s->paused;
 }
 
 bool AudioMixer::isPlaying(SourceId source) const {
     const Source* s = find(source);
-    return s && !s->voices.empty();
+    return s && !s->voices.empty() && !s->paused;
 }
 
 int AudioMixer::voiceCount(SourceId source) const {
@@ -316,6 +343,7 @@ void AudioMixer::advance(double seconds) {
     now_ += seconds;
     for (auto& entry : sources_) {
         Source& s = entry.second;  // a named reference: the lambda below captures it
+        if (s.paused) continue;    // its voices stand still
         const double step = seconds * pitchOf(s);
         for (Voice& v : s.voices) v.position += step;
         std::erase_if(s.voices, [&](Voice& v) {

@@ -60,7 +60,13 @@ public:
     // Adds a voice at volumeScale × the source's volume, beside whatever sounds already.
     VoiceId playOneShot(SourceId source, const ClipRef& clip, float volumeScale = 1.f);
     void stop(SourceId source);  // every voice of the source, one-shots included
-    // Any voice of the source sounding, main or one-shot.
+    // Holds every voice of the source where it is, silent, until unpause; play,
+    // playOneShot and stop end the hold first. Pausing a silent source does nothing.
+    // Returns whether the call changed the source.
+    bool pause(SourceId source);
+    bool unpause(SourceId source);
+    bool isPaused(SourceId source) const;
+    // Any voice of the source sounding, main or one-shot (a paused one does not).
     bool isPlaying(SourceId source) const;
     int voiceCount(SourceId source) const;
     int totalVoices() const;
@@ -111,6 +117,7 @@ private:
         glm::vec3 position{0.f};
         glm::vec3 velocity{0.f};
         std::vector<Voice> voices;
+        bool paused = false;  // its voices stand still (never with no voices)
     };
     struct Group {
         std::string name;

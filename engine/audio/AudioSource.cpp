@@ -70,6 +70,21 @@ void AudioSource::Stop() {
     }
 }
 
+void AudioSource::Pause() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_ && sys->mixer().pause(id_))
+        report(SoundEvent::Kind::Pause, nullptr, 1.f);
+}
+
+void AudioSource::UnPause() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_ && sys->mixer().unpause(id_))
+        report(SoundEvent::Kind::UnPause, nullptr, 1.f);
+}
+
+bool AudioSource::isPaused() const {
+    const auto* sys = world().findSystem<AudioSystem>();
+    return sys && id_ && sys->mixer().isPaused(id_);
+}
+
 void AudioSource::report(SoundEvent::Kind kind, const AudioClip* played, float volumeScale) const {
     const auto* sys = world().findSystem<AudioSystem>();
     if (!sys || !sys->observed()) return;

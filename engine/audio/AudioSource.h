@@ -37,7 +37,13 @@ public:
     void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.f);
     // Silences every voice of the source, one-shots included.
     void Stop();
-    // Anything sounding on the source, Play or one-shot.
+    // Holds everything sounding on the source where it is: silent, isPlaying false,
+    // time() kept. UnPause goes on from there; Play, PlayOneShot and Stop end the
+    // pause. Pausing a silent source, or unpausing one not paused, does nothing.
+    void Pause();
+    void UnPause();
+    bool isPaused() const;
+    // Anything sounding on the source, Play or one-shot, and not paused.
     bool isPlaying() const;
     // Sounds started so far (Play and one-shots), and the clip of the latest.
     int playCount() const { return playCount_; }

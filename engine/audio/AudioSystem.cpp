@@ -93,6 +93,8 @@ const char* SoundEvent::kindName(Kind k) {
         case Kind::OneShot: return "one-shot";
         case Kind::Stop: return "stop";
         case Kind::Volume: return "volume";
+        case Kind::Pause: return "pause";
+        case Kind::UnPause: return "unpause";
     }
     return "?";
 }

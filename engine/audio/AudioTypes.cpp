@@ -30,6 +30,8 @@ void registerAudioTypes(content::Registry& r) {
         .field("mixerGroup", &AudioSource::mixerGroup)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
+        .method("Pause", &AudioSource::Pause)
+        .method("UnPause", &AudioSource::UnPause)
         // One argument only: the clip's name, played at full scale.
         .method("PlayOneShot", content::ArgKind::String, [](AudioSource& s, const Value& clip) {
             s.PlayOneShot(ClipGenerator::standard().clip(clip.asString()));

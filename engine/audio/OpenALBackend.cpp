@@ -360,6 +360,20 @@ void OpenALBackend::seek(VoiceId voice, double offset, double) {
     }
 }
 
+void OpenALBackend::pause(VoiceId voice, double) {
+    if (const ALuint src = impl_->voiceSource(voice)) {
+        impl_->makeCurrent();
+        alSourcePause(src);
+    }
+}
+
+void OpenALBackend::resume(VoiceId voice, double) {
+    if (const ALuint src = impl_->voiceSource(voice)) {
+        impl_->makeCurrent();
+        alSourcePlay(src);
+    }
+}
+
 void OpenALBackend::setListener(const ListenerPose& pose, double) {
     if (silent()) return;
     impl_->makeCurrent();

@@ -84,6 +84,10 @@ void RecordingBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::
 
 void RecordingBackend::seek(VoiceId voice, double offset, double now) { record(AudioEventKind::Seek, voice, now, offset); }
 
+void RecordingBackend::pause(VoiceId voice, double now) { record(AudioEventKind::Pause, voice, now); }
+
+void RecordingBackend::resume(VoiceId voice, double now) { record(AudioEventKind::Resume, voice, now); }
+
 void RecordingBackend::setListener(const ListenerPose& pose, double now) {
     listener_ = pose;
     AudioEvent e;

@@ -13,7 +13,7 @@
 
 namespace nh {
 
-enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener, Reverb };
+enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener, Reverb, Pause, Resume };
 
 struct AudioEvent {
     double time = 0.0;
@@ -56,6 +56,8 @@ public:
     void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, const glm::vec3& velocity,
                     double now) override;
     void seek(VoiceId voice, double offset, double now) override;
+    void pause(VoiceId voice, double now) override;
+    void resume(VoiceId voice, double now) override;
     void setListener(const ListenerPose& pose, double now) override;
     void setReverb(const ReverbSettings& reverb, double now) override;
 

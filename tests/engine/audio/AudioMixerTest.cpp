@@ -286,6 +286,58 @@ TEST_F(AudioMixerTest, SetTimeSeeksTheMainVoice) {
     EXPECT_EQ(recording->count(AudioEventKind::Seek), 1);
 }
 
+TEST_F(AudioMixerTest, APausedSourceHoldsEveryVoiceWhereItIsUntilUnpaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, clipOf("main", 1.f));
+    mixer->playOneShot(s, clipOf("shot", 0.8f));
+    run(0.5);
+    EXPECT_TRUE(mixer->pause(s));
+    EXPECT_FALSE(mixer->pause(s)) << "pausing twice changes nothing";
+    EXPECT_FALSE(mixer->isPlaying(s));
+    EXPECT_TRUE(mixer->isPaused(s));
+    EXPECT_EQ(recording->count(AudioEventKind::Pause), 2) << "the main voice and the one-shot";
+    run(3.0);  // far beyond both clips' ends: nothing runs out while held
+    EXPECT_NEAR(mixer->time(s), 0.5, 1e-9);
+    EXPECT_EQ(mixer->voiceCount(s), 2);
+    EXPECT_EQ(recording->count(AudioEventKind::Finish), 0);
+    EXPECT_TRUE(mixer->unpause(s));
+    EXPECT_FALSE(mixer->unpause(s));
+    EXPECT_EQ(recording->count(AudioEventKind::Resume), 2);
+    EXPECT_TRUE(mixer->isPlaying(s));
+    run(0.35);  // the one-shot had 0.3 s left, the main voice 0.5 s
+    EXPECT_EQ(mixer->voiceCount(s), 1);
+    EXPECT_NEAR(mixer->time(s), 0.85, 1e-9);
+}
+
+TEST_F(AudioMixerTest, PausingIsEndedByPlayAndStopAndNeverHoldsASilentSource) {
+    const SourceId s = mixer->createSource();
+    EXPECT_FALSE(mixer->pause(s)) << "nothing sounds";
+    EXPECT_FALSE(mixer->isPaused(s));
+    mixer->play(s, clipOf("a", 1.f));
+    mixer->pause(s);
+    mixer->playOneShot(s, clipOf("b", 1.f));
+    EXPECT_FALSE(mixer->isPaused(s));
+    EXPECT_TRUE(mixer->isPlaying(s));
+    mixer->pause(s);
+    mixer->stop(s);
+    EXPECT_FALSE(mixer->isPaused(s));
+    mixer->play(s, clipOf("a", 1.f));
+    EXPECT_TRUE(mixer->isPlaying(s)) << "a stopped pause does not come back";
+}
+
+TEST_F(AudioMixerTest, ANewBackendKeepsAPausedVoicePaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, clipOf("music", 4.f));
+    run(1.0);
+    mixer->pause(s);
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* second = next.get();
+    mixer->replaceBackend(std::move(next));
+    recording = second;
+    ASSERT_EQ(second->starts("music").size(), 1u);
+    EXPECT_EQ(second->count(AudioEventKind::Pause), 1);
+}
+
 TEST(RecordingBackend, KeepsABoundedLogDroppingTheOldest) {
     RecordingBackend rec(3);
     auto clip = std::make_shared<const AudioClip>(ClipGenerator::tone("t", 440.f, 1.f));

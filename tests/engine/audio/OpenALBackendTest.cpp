@@ -99,6 +99,21 @@ TEST_F(LoopbackTest, RendersAPlayingToneAndSilenceAfterStop) {
     EXPECT_EQ(al->sourcesInUse(), 0);
 }
 
+TEST_F(LoopbackTest, APausedVoiceIsSilentAndGoesOnWhenUnpaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, toneClip(2.f));
+    rms(*al, 512);
+    mixer->pause(s);
+    rms(*al, 512);
+    const Level held = rms(*al, 4410);
+    EXPECT_LT(held.left + held.right, 1e-4);
+    EXPECT_EQ(al->sourcesInUse(), 1) << "the voice is kept, not given back";
+    mixer->unpause(s);
+    rms(*al, 512);
+    const Level again = rms(*al, 4410);
+    EXPECT_GT(again.left + again.right, 0.1);
+}
+
 TEST_F(LoopbackTest, PansA3DSourceToTheSideItIsOn) {
     // The listener looks along +z with y up, so +x is on its right.
     mixer->setListener({.position = {0.f, 0.f, 0.f}, .forward = {0.f, 0.f, 1.f}, .up = {0.f, 1.f, 0.f}});

@@ -73,6 +73,32 @@ TEST_F(SoundManagerTest, StopAllMusicFadesEverythingOutAndEndsIt) {
     EXPECT_FLOAT_EQ(sound().trackVolume(again), 0.3f);
 }
 
+TEST_F(SoundManagerTest, AFadeOutOfATrackThatHasOnlyJustBegunToFadeInEnds) {
+    const struct {
+        const char* name;
+        double playedFor;  // seconds of fade-in before the stop
+        bool byNewMusic;   // stopped by the next PlayMusic (its own fade-out) instead of StopAllMusic
+    } cases[] = {
+        {"stopped in the frame it started", 0.0, false},
+        {"stopped one frame into its fade-in", 1.0 / 60.0, false},
+        {"replaced in the frame it started", 0.0, true},
+        {"replaced one frame into its fade-in", 1.0 / 60.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound().StopAllMusic(0.f);
+        const int id = sound().PlayMusic(clipOf("level", 60.f), 1.f, true, false, 3.f, 1.f);
+        if (c.playedFor > 0.0) world.runFor(c.playedFor);
+        if (c.byNewMusic)
+            sound().PlayMusic(clipOf("next", 60.f), 1.f, true, false, 0.f, 0.f);
+        else
+            sound().StopAllMusic(1.f);
+        world.runFor(1.0 + 2.0 / 60.0);
+        EXPECT_EQ(sound().track(id), nullptr) << "the fade-out is over";
+        EXPECT_FLOAT_EQ(heard("level"), 0.f);
+    }
+}
+
 TEST_F(SoundManagerTest, StopAllMusicWithoutAFadeStopsAtOnce) {
     sound().PlayMusic(clipOf("m", 60.f), 1.f, true, false, 1.f, 1.f);
     sound().StopAllMusic(0.f);

@@ -218,6 +218,19 @@ ClipGenerator::ClipGenerator() {
     add("music_menu", [](const std::string& n) {
         return music(n, 98.f, {0, -99, 3, -99, 7, 5, 3, -99}, 0.75f);
     });
+    add("crying", [](const std::string& n) {
+        // Three falling sobs, a breath, a pause; silent at both ends so it loops cleanly.
+        const Envelope sob{0.04f, 0.15f, 0.6f, 0.12f};
+        std::vector<AudioClip> parts;
+        for (float hz : {560.f, 520.f, 600.f}) {
+            parts.push_back(mix(n, {sweep(n, hz, hz * 0.72f, 0.38f, Wave::Triangle, 0.22f, sob),
+                                   sweep(n, hz * 2.f, hz * 1.44f, 0.38f, Wave::Sine, 0.05f, sob)}));
+            parts.push_back(silence(n, 0.12f));
+        }
+        parts.push_back(noiseBurst(n, 0.3f, 61, 0.12f, Envelope{0.1f, 0.f, 1.f, 0.15f}, 0.3f));
+        parts.push_back(silence(n, 1.4f));
+        return sequence(n, parts);
+    });
     add("clown_laugh", laugh);
     add("clown_whisper", whisper);
     add("game_over", [](const std::string& n) {

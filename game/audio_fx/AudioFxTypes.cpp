@@ -44,9 +44,10 @@ void registerAudioFxTypes(nh::content::Registry& registry) {
         .staticField<nh::Ref<AudioManager>>("Instance", [] { return AudioManager::Instance; });
 
     registry.component<CaptionLine>("CaptionLine")
-        .field("text", &CaptionLine::text)
-        .field("background", &CaptionLine::background)
+        .field("lines", &CaptionLine::lines)
+        .field("backgrounds", &CaptionLine::backgrounds)
         .field("seconds", &CaptionLine::seconds)
+        .field("fadeSeconds", &CaptionLine::fadeSeconds)
         .field("fontSize", &CaptionLine::fontSize);
     registry.component<CaptionSound>("CaptionSound")
         .field("caption", &CaptionSound::caption)

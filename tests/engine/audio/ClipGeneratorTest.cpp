@@ -113,6 +113,11 @@ TEST(ClipGenerator, BuiltInRecipesAreAudibleAndDistinct) {
     }
     EXPECT_NE(gen.clip("footstep_1")->samples(), gen.clip("footstep_2")->samples());
     EXPECT_NEAR(gen.clip("heartbeat")->length(), 1.0, 0.01) << "the hiding loop repeats once a second";
+    for (const char* loop : {"crying", "music_level", "music_menu"}) {
+        const auto& s = gen.clip(loop)->samples();
+        ASSERT_FALSE(s.empty()) << loop;
+        EXPECT_LT(std::abs(s.front()) + std::abs(s.back()), 1e-3f) << loop << " loops without a click";
+    }
 }
 
 TEST(ClipGenerator, AddedRecipeReplacesACachedClip) {

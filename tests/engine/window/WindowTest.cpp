@@ -190,4 +190,20 @@ TEST(Window, TexturesOfTextsAndPicturesNoLongerDrawnAreFreed) {
     EXPECT_EQ(view->renderer().interfaceTextures(), 1u) << "only the text still shown keeps its texture";
 }
 
+// SDL takes its offscreen driver when the display does not answer; a window there
+// is never seen, so none is opened.
+TEST(Window, IsRefusedWhenTheDisplayDoesNotAnswerRatherThanOpenedUnseen) {
+    const char* was = std::getenv("DISPLAY");
+    const std::string display = was ? was : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) GTEST_SKIP() << "SDL_VIDEODRIVER asks for " << asked;
+    setenv("DISPLAY", ":9917", 1);  // nothing listens there
+    std::string why;
+    auto view = nh::WindowView::open("unseen", 64, 64, why);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(view, nullptr) << "the window opened on SDL's " << (view ? SDL_GetCurrentVideoDriver() : "") << " driver";
+    EXPECT_FALSE(why.empty());
+}
+
 }  // namespace

@@ -18,9 +18,11 @@ void CaptionLine::SetVisible(bool on) {
     if (nh::SceneObject* b = background.get()) b->setActive(on);
 }
 
+bool CaptionLine::On() { return Instance.get() && GameSettings::Captions >= 0.5f; }
+
 bool CaptionLine::Show(const std::string& what) {
     CaptionLine* line = Instance.get();
-    if (!line || GameSettings::Captions < 0.5f || what.empty()) return false;
+    if (!On() || what.empty()) return false;
     line->shown_ = "[" + what + "]";
     line->left_ = line->seconds;
     if (nh::Text* t = line->text.get()) {

@@ -29,6 +29,8 @@ public:
 
     // Shows "[what]" (when captions are on); false when nothing was shown.
     static bool Show(const std::string& what);
+    // Whether Show would show anything now (a caption line exists and captions are on).
+    static bool On();
     const std::string& Shown() const { return shown_; }
 
     static void ResetStatics() { Instance.reset(); }

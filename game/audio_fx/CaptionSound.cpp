@@ -34,6 +34,7 @@ void CaptionSound::onLateUpdate() {
     const double now = world().time().unscaledTime();
     if (now - lastShown_ < repeatSeconds) return;
     lastShown_ = now;
+    if (!CaptionLine::On()) return;  // no text made for a caption nobody sees
     CaptionLine::Show(directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption);
 }
 

@@ -157,6 +157,7 @@ std::vector<VoiceId> RecordingBackend::soundingVoices() const {
         if (k.v.sounding()) live.emplace_back(k.v.startedAt, k.id);
     std::sort(live.begin(), live.end());
     std::vector<VoiceId> out;
+    out.reserve(live.size());
     for (const auto& [t, id] : live) out.push_back(id);
     return out;
 }

@@ -92,6 +92,33 @@ AudioClip music(const std::string& name, float rootHz, const std::vector<int>& s
     return G::mix(name, {drone, fifth, melody});
 }
 
+// A laugh: falling "ha"s, each a buzzing voice with breath on it.
+AudioClip laugh(const std::string& name) {
+    std::vector<AudioClip> parts;
+    const float pitches[] = {330.f, 311.f, 294.f, 262.f, 233.f};
+    std::uint32_t seed = 71;
+    for (float hz : pitches) {
+        const float len = hz > 250.f ? 0.13f : 0.2f;
+        parts.push_back(G::mix(name, {G::sweep(name, hz, hz * 0.92f, len, Wave::Saw, 0.22f, pluck(len * 0.7f, 0.3f)),
+                                      G::tone(name, hz * 2.f, len, Wave::Triangle, 0.08f, pluck(len * 0.5f)),
+                                      G::noiseBurst(name, len, seed++, 0.12f, pluck(len * 0.6f), 0.6f)}));
+        parts.push_back(G::silence(name, 0.07f));
+    }
+    return G::sequence(name, parts);
+}
+
+// A whisper: bright breath in uneven syllables, no voice.
+AudioClip whisper(const std::string& name) {
+    std::vector<AudioClip> parts;
+    const float lengths[] = {0.18f, 0.1f, 0.26f, 0.14f, 0.32f, 0.12f};
+    std::uint32_t seed = 83;
+    for (float len : lengths) {
+        parts.push_back(G::noiseBurst(name, len, seed++, 0.3f, Envelope{0.03f, len * 0.4f, 0.5f, 0.05f}, 0.55f));
+        parts.push_back(G::silence(name, 0.05f));
+    }
+    return G::sequence(name, parts);
+}
+
 }  // namespace
 
 float Envelope::level(float t, float duration) const {
@@ -152,6 +179,10 @@ ClipGenerator::ClipGenerator() {
     add("power_up", [](const std::string& n) {
         return sweep(n, 80.f, 400.f, 1.2f, Wave::Saw, 0.3f, Envelope{0.05f, 0.f, 1.f, 0.3f});
     });
+    add("switch_click", [](const std::string& n) {
+        return mix(n, {noiseBurst(n, 0.05f, 89, 0.6f, pluck(0.03f), 0.8f),
+                       tone(n, 2400.f, 0.03f, Wave::Square, 0.15f, pluck(0.02f))});
+    });
     add("beep", [](const std::string& n) { return tone(n, 1000.f, 0.08f, Wave::Sine, 0.5f); });
     add("denied", [](const std::string& n) {
         return sequence(n, {tone(n, 200.f, 0.15f, Wave::Square, 0.3f), silence(n, 0.05f),
@@ -180,6 +211,8 @@ ClipGenerator::ClipGenerator() {
     add("music_menu", [](const std::string& n) {
         return music(n, 98.f, {0, -99, 3, -99, 7, 5, 3, -99}, 0.75f);
     });
+    add("clown_laugh", laugh);
+    add("clown_whisper", whisper);
     add("game_over", [](const std::string& n) {
         return sweep(n, 300.f, 80.f, 1.5f, Wave::Saw, 0.3f, Envelope{0.01f, 0.f, 1.f, 0.5f});
     });

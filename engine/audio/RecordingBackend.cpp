@@ -30,6 +30,7 @@ void RecordingBackend::record(AudioEventKind kind, VoiceId voice, double now, do
         e.loop = v->params.loop;
         e.spatialBlend = v->params.spatialBlend;
         e.position = v->params.position;
+        e.velocity = v->params.velocity;
     } else {
         e.source = 0;
         e.clip.clear();
@@ -38,6 +39,7 @@ void RecordingBackend::record(AudioEventKind kind, VoiceId voice, double now, do
         e.loop = false;
         e.spatialBlend = 0.f;
         e.position = glm::vec3(0.f);
+        e.velocity = glm::vec3(0.f);
     }
 }
 
@@ -92,10 +94,12 @@ void RecordingBackend::setLoop(VoiceId voice, bool loop, double now) {
     record(AudioEventKind::Loop, voice, now);
 }
 
-void RecordingBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) {
+void RecordingBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position,
+                                  const glm::vec3& velocity, double now) {
     if (RecordedVoice* v = findVoice(voice)) {
         v->params.spatialBlend = spatialBlend;
         v->params.position = position;
+        v->params.velocity = velocity;
     }
     record(AudioEventKind::Spatial, voice, now);
 }
@@ -109,6 +113,16 @@ void RecordingBackend::setListener(const ListenerPose& pose, double now) {
     e.time = now;
     e.kind = AudioEventKind::Listener;
     e.position = pose.position;
+    e.velocity = pose.velocity;
+}
+
+void RecordingBackend::setReverb(const ReverbSettings& reverb, double now) {
+    reverb_ = reverb;
+    AudioEvent& e = nextEvent();
+    e = AudioEvent{};
+    e.time = now;
+    e.kind = AudioEventKind::Reverb;
+    e.clip = reverb.name;
 }
 
 std::vector<AudioEvent> RecordingBackend::events() const {
@@ -137,7 +151,7 @@ std::vector<AudioEvent> RecordingBackend::starts(std::string_view clip) const {
 std::vector<AudioEvent> RecordingBackend::eventsOf(VoiceId voice) const {
     std::vector<AudioEvent> out;
     forEachEvent([&](const AudioEvent& e) {
-        if (e.voice == voice && e.kind != AudioEventKind::Listener) out.push_back(e);
+        if (e.voice == voice && e.kind != AudioEventKind::Listener && e.kind != AudioEventKind::Reverb) out.push_back(e);
     });
     return out;
 }

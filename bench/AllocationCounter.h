@@ -1,6 +1,6 @@
 #pragma once
 // Counts heap allocations by replacing the global operator new. Include it in
-// exactly one source file of a benchmark executable.
+// exactly one source file of a benchmark (or test) executable.
 //
 // To find where a steady frame allocates, run the benchmark with
 // NH_BENCH_ALLOCATION_TRACE=1: while `tracing` is on (a benchmark turns it on for
@@ -14,7 +14,8 @@
 #include <new>
 
 namespace nh::bench {
-inline std::atomic<long long> allocations{0};
+inline std::atomic<long long> allocations{0};     // by every thread
+inline thread_local long long threadAllocations = 0;  // by this thread
 inline bool tracing = false;
 
 // Turns tracing on for a measured loop when NH_BENCH_ALLOCATION_TRACE is set.
@@ -22,6 +23,7 @@ inline void traceAllocations(bool on) { tracing = on && std::getenv("NH_BENCH_AL
 
 inline void countAllocation() {
     ++allocations;
+    ++threadAllocations;
     if (!tracing) return;
     tracing = false;  // backtrace itself may allocate
     void* frames[32];

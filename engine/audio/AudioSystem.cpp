@@ -26,6 +26,8 @@ bool AudioSystem::useOpenAL() {
     auto al = std::make_unique<OpenALBackend>();
     const bool heard = !al->silent();
     useBackend(std::move(al));
+    // A device plays samples: make them ahead of the voices that will need them.
+    if (heard) clips().setMakeAhead(true);
     return heard;
 }
 

@@ -115,4 +115,51 @@ objects:
     EXPECT_FLOAT_EQ(world.findObjectByPath("Screen/Volume")->getComponent<nh::Slider>()->value(), 1.f);
 }
 
+TEST_F(UiTypes, ButtonsThatEachClickTwoOthersStopAtTheChainsCountWithOneError) {
+    // Fan0 clicks Fan1 twice, Fan1 clicks Fan2 twice, ...: 20 levels would run the
+    // last button's list 2^19 times from one tap, well within the depth limit.
+    constexpr int kLevels = 20;
+    std::string scene = "objects:\n  - name: Screen\n    components: [Canvas]\n    children:\n";
+    for (int i = 0; i < kLevels; ++i) {
+        scene += "      - name: Fan" + std::to_string(i) + "\n        components:\n";
+        if (i == 0)
+            scene += "          - RectTransform: {anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [100, "
+                     "50]}\n          - Image\n";
+        scene += "          - Button:\n              onClick:";
+        if (i + 1 < kLevels) {
+            const std::string next = "\"Screen/Fan" + std::to_string(i + 1) + "#Button.Click\"";
+            scene += "\n                - " + next + "\n                - " + next + "\n";
+        } else {
+            scene += " []\n";
+        }
+    }
+    nh::content::ContentErrors errors;
+    auto doc = nh::content::SceneDocument::parse(scene, "fan.yaml", errors);
+    ASSERT_TRUE(doc) << nh::content::joinErrors(errors);
+    nh::Scene& s = world.createScene("fan", "fan.yaml", false);
+    nh::content::SceneBuilder builder(world, registry, doc);
+    ASSERT_TRUE(builder.buildScene(s)) << nh::content::joinErrors(builder.errors());
+    world.activateScene(s);
+    int leafRuns = 0;
+    world.findObjectByPath("Screen/Fan" + std::to_string(kLevels - 1))
+        ->getComponent<nh::Button>()
+        ->onClick.addListener([&] { ++leafRuns; });
+
+    nh::LogCapture cap;
+    for (int tap = 0; tap < 2; ++tap) {
+        world.system<nh::Input>().scripted().click({50, 25});
+        world.runFrames(2);
+    }
+    std::vector<std::string> errorLines;
+    for (const auto& line : cap.lines())
+        if (line.level == nh::LogLevel::Error) errorLines.push_back(line.text);
+    ASSERT_EQ(errorLines.size(), 2u) << "one error per tap";
+    for (const auto& text : errorLines)
+        EXPECT_EQ(text, "Action chain stopped: one call ran more than 10000 action lists (its first action targets "
+                        "'Screen/Fan1')");
+    // Each tap ran lists until the count ran out, and no further.
+    EXPECT_GT(leafRuns, 0);
+    EXPECT_LE(leafRuns, 2 * static_cast<int>(nh::ActionList::kMaxInvocations));
+}
+
 }  // namespace

@@ -373,15 +373,23 @@ std::optional<NavPoint> NavMeshData::nearest(const glm::vec3& p, const glm::vec3
 
 NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const {
     NavPath path;
+    findPath(from, to, path);
+    return path;
+}
+
+void NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const {
+    path.status = NavPathStatus::None;
+    path.corners.clear();
+    path.corners.reserve(kMaxCorners);  // once: replanning into it allocates nothing
     const auto start = nearest(from);
     const auto end = nearest(to);
-    if (!start || !end) return path;
+    if (!start || !end) return;
 
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
     const dtStatus st = impl_->query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x,
                                                &impl_->filter, polys, &npolys, kMaxPathPolys);
-    if (dtStatusFailed(st) || npolys == 0) return path;
+    if (dtStatusFailed(st) || npolys == 0) return;
 
     glm::vec3 goal = end->position;
     const bool partial = polys[npolys - 1] != end->polygon || dtStatusDetail(st, DT_PARTIAL_RESULT);
@@ -394,13 +402,11 @@ NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const 
     if (dtStatusFailed(impl_->query->findStraightPath(&start->position.x, &goal.x, polys, npolys, corners, nullptr,
                                                       nullptr, &ncorners, kMaxCorners)) ||
         ncorners == 0) {
-        return path;
+        return;
     }
-    path.corners.reserve(std::size_t(ncorners));
     for (std::size_t i = 0; i < std::size_t(ncorners); ++i)
         path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    return path;
 }
 
 NavPoint NavMeshData::moveAlongSurface(const NavPoint& from, const glm::vec3& target) const {

@@ -57,9 +57,14 @@ void CaptionLine::Layout() {
     }
 }
 
+bool CaptionLine::On() {
+    const CaptionLine* line = Instance.get();
+    return line && !line->lines.empty() && GameSettings::Captions >= 0.5f;
+}
+
 bool CaptionLine::Show(const std::string& what, const std::string& sound) {
     CaptionLine* line = Instance.get();
-    if (!line || line->lines.empty() || GameSettings::Captions < 0.5f || what.empty()) return false;
+    if (!On() || what.empty()) return false;
     const std::string& key = sound.empty() ? what : sound;
     for (const Caption& c : line->shown_)
         if (c.sound == key) return false;

@@ -38,6 +38,8 @@ public:
     // The newest caption shown ("" for none), and every caption shown, oldest first.
     std::string Shown() const { return shown_.empty() ? std::string() : shown_.back().text; }
     std::vector<std::string> ShownLines() const;
+    // Whether Show would show anything now (a caption line exists and captions are on).
+    static bool On();
 
     static void ResetStatics() { Instance.reset(); }
 

@@ -40,6 +40,7 @@ void CaptionSound::onLateUpdate() {
     if (glm::length(offset) > range) return;
     const double now = world().time().unscaledTime();
     if (now - lastShown_ < repeatSeconds) return;
+    if (!CaptionLine::On()) return;  // no text made for a caption nobody sees
     const std::string what =
         directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption;
     if (CaptionLine::Show(what, caption)) lastShown_ = now;

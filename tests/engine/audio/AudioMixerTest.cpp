@@ -344,7 +344,28 @@ TEST(RecordingBackend, KeepsABoundedLogDroppingTheOldest) {
     for (int i = 0; i < 5; ++i) rec.start(static_cast<VoiceId>(i + 1), 1, clip, {}, 0.0, i);
     ASSERT_EQ(rec.events().size(), 3u);
     EXPECT_EQ(rec.dropped(), 2u);
-    EXPECT_DOUBLE_EQ(rec.events().front().time, 2.0);
+    std::vector<double> times;
+    for (const AudioEvent& e : rec.events()) times.push_back(e.time);
+    EXPECT_EQ(times, (std::vector<double>{2.0, 3.0, 4.0})) << "oldest first, after going round";
+    EXPECT_EQ(rec.starts().back().voice, 5u);
+}
+
+TEST(RecordingBackend, ForgetsAVoiceThatEndedLongAgoWhenAnotherStartsAndKeepsTheRest) {
+    RecordingBackend rec;
+    auto clip = std::make_shared<const AudioClip>(ClipGenerator::tone("t", 440.f, 1.f));
+    rec.start(1, 1, clip, {}, 0.0, 0.0);
+    rec.start(2, 1, clip, {}, 0.0, 0.0);  // sounds on
+    rec.finished(1, 1.0);
+    rec.start(3, 1, clip, {}, 0.0, 5.0);
+    ASSERT_NE(rec.voice(1), nullptr) << "ended 4 s before: still known";
+    rec.start(4, 1, clip, {}, 0.0, 1.0 + RecordingBackend::kForgetEndedAfter);
+    EXPECT_EQ(rec.voice(1), nullptr);
+    ASSERT_NE(rec.voice(2), nullptr);
+    EXPECT_TRUE(rec.voice(2)->sounding());
+    ASSERT_NE(rec.voice(4), nullptr);
+    EXPECT_EQ(rec.voice(4)->clip, "t");
+    EXPECT_DOUBLE_EQ(rec.voice(4)->startedAt, 11.0);
+    EXPECT_EQ(rec.soundingVoices(), (std::vector<VoiceId>{2, 3, 4}));
 }
 
 }  // namespace

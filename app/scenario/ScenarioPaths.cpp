@@ -2,6 +2,7 @@
 
 #include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/render/Animator.h"
@@ -138,6 +139,7 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
     if (path == "$scenes") return scenes(world);
     if (path == "$music" || path.substr(0, 7) == "$music.") return music(world, path.substr(path.size() > 6 ? 7 : 6), why);
     if (path == "$digest") return Value(WorldDigest::of(world, registry));
+    if (path == "$reverb") return Value(world.system<AudioSystem>().reverb().name);
     bool mine = false;
     auto v = component(world, registry, path, why, mine, state);
     if (mine) return v;

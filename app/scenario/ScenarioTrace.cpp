@@ -73,11 +73,12 @@ void ScenarioTrace::sound(const SoundEvent& e) {
 
 void ScenarioTrace::music(const MusicEvent& e) {
     out_ << "{\"music\": \"" << MusicEvent::kindName(e.kind) << "\"";
-    if (e.kind != MusicEvent::Kind::Volume) out_ << ", \"clip\": " << content::jsonQuote(e.clip);
-    if (e.kind == MusicEvent::Kind::Play || e.kind == MusicEvent::Kind::Volume)
+    using K = MusicEvent::Kind;
+    if (e.kind != K::Volume && e.kind != K::Duck) out_ << ", \"clip\": " << content::jsonQuote(e.clip);
+    if (e.kind == K::Play || e.kind == K::Volume || e.kind == K::Duck)
         out_ << ", \"volume\": " << fmt::format("{}", e.volume);
-    if (e.kind == MusicEvent::Kind::Play) out_ << ", \"loop\": " << (e.loop ? "true" : "false");
-    if (e.kind == MusicEvent::Kind::Play || e.kind == MusicEvent::Kind::FadeOut)
+    if (e.kind == K::Play) out_ << ", \"loop\": " << (e.loop ? "true" : "false");
+    if (e.kind == K::Play || e.kind == K::FadeOut || e.kind == K::Duck)
         out_ << ", \"fade\": " << fmt::format("{}", e.fade);
     out_ << ", " << when() << "}\n";
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGenerator.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace nh {
@@ -25,6 +26,7 @@ void registerAudioTypes(content::Registry& r) {
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
+        .field("rolloff", &AudioSource::rolloff)
         .field("mixerGroup", &AudioSource::mixerGroup)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
@@ -33,6 +35,10 @@ void registerAudioTypes(content::Registry& r) {
             s.PlayOneShot(ClipGenerator::standard().clip(clip.asString()));
         });
     r.component<AudioListener>("AudioListener");
+    r.component<ReverbZone>("ReverbZone")
+        .field("preset", &ReverbZone::preset)
+        .field("center", &ReverbZone::center)
+        .field("size", &ReverbZone::size);
 }
 
 }  // namespace nh

@@ -21,7 +21,12 @@ void RecordingBackend::record(AudioEventKind kind, VoiceId voice, double now, do
         e.loop = v.params.loop;
         e.spatialBlend = v.params.spatialBlend;
         e.position = v.params.position;
+        e.velocity = v.params.velocity;
     }
+    push(std::move(e));
+}
+
+void RecordingBackend::push(AudioEvent e) {
     if (events_.size() >= maxEvents_) {
         events_.pop_front();
         ++dropped_;
@@ -67,10 +72,12 @@ void RecordingBackend::setLoop(VoiceId voice, bool loop, double now) {
     record(AudioEventKind::Loop, voice, now);
 }
 
-void RecordingBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) {
+void RecordingBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position,
+                                  const glm::vec3& velocity, double now) {
     if (auto it = voices_.find(voice); it != voices_.end()) {
         it->second.params.spatialBlend = spatialBlend;
         it->second.params.position = position;
+        it->second.params.velocity = velocity;
     }
     record(AudioEventKind::Spatial, voice, now);
 }
@@ -83,11 +90,17 @@ void RecordingBackend::setListener(const ListenerPose& pose, double now) {
     e.time = now;
     e.kind = AudioEventKind::Listener;
     e.position = pose.position;
-    if (events_.size() >= maxEvents_) {
-        events_.pop_front();
-        ++dropped_;
-    }
-    events_.push_back(std::move(e));
+    e.velocity = pose.velocity;
+    push(std::move(e));
+}
+
+void RecordingBackend::setReverb(const ReverbSettings& reverb, double now) {
+    reverb_ = reverb;
+    AudioEvent e;
+    e.time = now;
+    e.kind = AudioEventKind::Reverb;
+    e.clip = reverb.name;
+    push(std::move(e));
 }
 
 void RecordingBackend::clear() {
@@ -107,7 +120,7 @@ std::vector<AudioEvent> RecordingBackend::starts(std::string_view clip) const {
 std::vector<AudioEvent> RecordingBackend::eventsOf(VoiceId voice) const {
     std::vector<AudioEvent> out;
     for (const AudioEvent& e : events_)
-        if (e.voice == voice && e.kind != AudioEventKind::Listener) out.push_back(e);
+        if (e.voice == voice && e.kind != AudioEventKind::Listener && e.kind != AudioEventKind::Reverb) out.push_back(e);
     return out;
 }
 
@@ -126,6 +139,7 @@ std::vector<VoiceId> RecordingBackend::soundingVoices() const {
         if (v.sounding()) live.emplace_back(v.startedAt, id);
     std::sort(live.begin(), live.end());
     std::vector<VoiceId> out;
+    out.reserve(live.size());
     for (const auto& [t, id] : live) out.push_back(id);
     return out;
 }

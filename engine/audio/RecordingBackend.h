@@ -1,6 +1,6 @@
 #pragma once
 // A backend that hears nothing and writes everything down: each start, stop,
-// end and change of gain, pitch, loop, position or listener, with the engine
+// end and change of gain, pitch, loop, position, listener or reverb, with the engine
 // time at which it happened. Tests and headless runs read it to see what played,
 // when, how loud and how high.
 #include "engine/audio/AudioBackend.h"
@@ -13,19 +13,20 @@
 
 namespace nh {
 
-enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener };
+enum class AudioEventKind { Start, Stop, Finish, Gain, Pitch, Loop, Spatial, Seek, Listener, Reverb };
 
 struct AudioEvent {
     double time = 0.0;
     AudioEventKind kind = AudioEventKind::Start;
     VoiceId voice = 0;
     SourceId source = 0;
-    std::string clip;      // the clip's name (every kind but Listener)
+    std::string clip;      // the clip's name (every kind but Listener and Reverb); Reverb: the preset's name
     float gain = 0.f;      // the voice's values after the event
     float pitch = 1.f;
     bool loop = false;
     float spatialBlend = 0.f;
-    glm::vec3 position{0.f};
+    glm::vec3 position{0.f};  // Listener: the listener's
+    glm::vec3 velocity{0.f};  // Spatial and Listener
     double offset = 0.0;   // Start and Seek: seconds into the clip
 };
 
@@ -52,9 +53,11 @@ public:
     void setGain(VoiceId voice, float gain, double now) override;
     void setPitch(VoiceId voice, float pitch, double now) override;
     void setLoop(VoiceId voice, bool loop, double now) override;
-    void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) override;
+    void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, const glm::vec3& velocity,
+                    double now) override;
     void seek(VoiceId voice, double offset, double now) override;
     void setListener(const ListenerPose& pose, double now) override;
+    void setReverb(const ReverbSettings& reverb, double now) override;
 
     const std::deque<AudioEvent>& events() const { return events_; }
     std::size_t dropped() const { return dropped_; }
@@ -67,15 +70,18 @@ public:
     const RecordedVoice* voice(VoiceId voice) const;
     std::vector<VoiceId> soundingVoices() const;  // in start order
     const ListenerPose& listener() const { return listener_; }
+    const ReverbSettings& reverb() const { return reverb_; }
 
 private:
     void record(AudioEventKind kind, VoiceId voice, double now, double offset = 0.0);
+    void push(AudioEvent e);
 
     std::size_t maxEvents_;
     std::size_t dropped_ = 0;
     std::deque<AudioEvent> events_;
     std::unordered_map<VoiceId, RecordedVoice> voices_;
     ListenerPose listener_;
+    ReverbSettings reverb_;
 };
 
 }  // namespace nh

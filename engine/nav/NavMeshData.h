@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace nh {
@@ -78,6 +79,8 @@ public:
     NavPoint moveAlongSurface(const NavPoint& from, const glm::vec3& target) const;
 
 private:
+    // Makes the mesh of a built tile's bytes (Detour's form) with that many volumes.
+    bool take(const std::string& blob, std::size_t volumes);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

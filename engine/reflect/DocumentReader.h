@@ -2,7 +2,8 @@
 // Reads one YAML document into a Node tree with its limits checked: the file size
 // before it is read, and the nesting depth and the number of nodes (counting every
 // alias expansion) while the tree is built, so a small file cannot expand into a
-// huge tree. Only the first document of a file is read.
+// huge tree. Only the first document of a file is read. Files are read through the
+// document cache (DocumentCache): bytes read before give their kept tree, unparsed.
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/Node.h"
 
@@ -27,6 +28,9 @@ public:
                                      const DocumentLimits& limits = {});
     static std::optional<Node> read(const std::filesystem::path& file, const std::string& source, ContentError& error,
                                     const DocumentLimits& limits = {});
+    // parse() for the bytes of a file: served from and kept in the standard document cache.
+    static std::optional<Node> parseFileBytes(std::string_view text, const std::string& source, ContentError& error,
+                                              const DocumentLimits& limits = {});
 };
 
 }  // namespace nh::content

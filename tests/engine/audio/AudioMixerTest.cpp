@@ -188,6 +188,59 @@ TEST_F(AudioMixerTest, DistanceFromTheListenerFadesA3DSource) {
     }
 }
 
+TEST_F(AudioMixerTest, ARolloffFallsOffAsInARoomAndEndsAtMaxDistance) {
+    // A house's placed sound: full within 1 m, min / (min + 1.5 (d - min)) beyond,
+    // faded to silence over the last quarter of [1, 17] (from 13 m on).
+    struct Case { float min; float distance; float gain; } cases[] = {
+        {1.f, 0.5f, 1.f},
+        {1.f, 1.f, 1.f},
+        {1.f, 5.f, 1.f / 7.f},          // across a room: clearly heard
+        {1.f, 11.f, 1.f / 16.f},        // two rooms away: faint
+        {1.f, 15.f, 1.f / 22.f * 0.5f},  // half-way through the fade
+        {1.f, 17.f, 0.f},
+        {1.f, 40.f, 0.f},
+        {0.f, 0.f, 1.f},                // no minimum distance: full at the source itself
+        {0.f, 1.f, 0.01f / (0.01f + 1.5f)},
+    };
+    for (const Case& c : cases) {
+        const SourceId s = mixer->createSource(
+            {.spatialBlend = 1.f, .minDistance = c.min, .maxDistance = 17.f, .rolloff = 1.5f});
+        mixer->setPosition(s, {0.f, 0.f, c.distance});
+        mixer->play(s, clipOf("step", 1.f));
+        EXPECT_NEAR(mixer->currentGain(s), c.gain, 1e-5f) << "min " << c.min << " at " << c.distance;
+        mixer->destroySource(s);
+    }
+    SourceSettings bad{.rolloff = -2.f};
+    EXPECT_EQ(mixer->settings(mixer->createSource(bad))->rolloff, 0.f) << "a negative rolloff is the linear fall-off";
+}
+
+TEST_F(AudioMixerTest, VelocitiesOfListenerAndSourcesReachTheBackend) {
+    const SourceId placed = mixer->createSource({.spatialBlend = 1.f});
+    const SourceId flat = mixer->createSource({});
+    const VoiceId v = mixer->play(placed, clipOf("step", 10.f));
+    const VoiceId w = mixer->play(flat, clipOf("music", 10.f));
+    mixer->setPosition(placed, {0.f, 0.f, 1.f}, {0.f, 0.f, 1.8f});
+    mixer->setPosition(flat, {0.f, 0.f, 1.f}, {0.f, 0.f, 1.8f});
+    EXPECT_EQ(recording->voice(v)->params.velocity, glm::vec3(0.f, 0.f, 1.8f));
+    EXPECT_EQ(recording->voice(w)->params.velocity, glm::vec3(0.f)) << "a 2D source is not placed, nor moved";
+    mixer->setPosition(placed, {0.f, 0.f, 1.f}, {0.f, 0.f, 0.f});
+    EXPECT_EQ(recording->voice(v)->params.velocity, glm::vec3(0.f)) << "stopping where it is still reaches the backend";
+    mixer->setListener({.position = {1.f, 0.f, 0.f}, .velocity = {2.5f, 0.f, 0.f}});
+    EXPECT_EQ(recording->listener().velocity, glm::vec3(2.5f, 0.f, 0.f));
+}
+
+TEST_F(AudioMixerTest, TheReverbReachesTheBackendOnceAndAgainAfterAChangeOfBackend) {
+    EXPECT_TRUE(mixer->reverb().dry()) << "a new mixer is dry";
+    mixer->setReverb(*ReverbSettings::preset("hall"));
+    mixer->setReverb(*ReverbSettings::preset("hall"));
+    EXPECT_EQ(recording->count(AudioEventKind::Reverb), 1);
+    EXPECT_EQ(recording->reverb().name, "hall");
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* second = next.get();
+    mixer->replaceBackend(std::move(next));
+    EXPECT_EQ(second->reverb().name, "hall");
+}
+
 TEST_F(AudioMixerTest, MovingTheListenerOrTheSourceUpdatesTheGain) {
     const SourceId s = mixer->createSource({.spatialBlend = 1.f, .minDistance = 1.f, .maxDistance = 3.f});
     mixer->setPosition(s, {0.f, 0.f, 5.f});

@@ -124,5 +124,38 @@ TEST_F(LoopbackTest, AFinishedVoiceGivesItsSourceBackToThePool) {
     EXPECT_EQ(al->sourcesInUse(), 0);
 }
 
+// A short click in a hall rings on after it ends; in a dry room, or for a 2D
+// sound (music, the interface), it stops with the click.
+TEST_F(LoopbackTest, APlacedSoundRingsOnInTheRoomsReverbAndA2DSoundStaysDry) {
+    if (!al->hasReverb()) GTEST_SKIP() << "this OpenAL Soft has no effects extension";
+    auto tailAfterClick = [&](const char* preset, float blend) {
+        mixer->setReverb(*ReverbSettings::preset(preset));
+        const SourceId s = mixer->createSource({.spatialBlend = blend});
+        mixer->setPosition(s, {0.f, 0.f, 2.f});
+        rms(*al, 2048);
+        mixer->playOneShot(s, toneClip(0.05f));
+        rms(*al, 2205);  // the click and 5 ms after it
+        mixer->advance(0.06);
+        const Level tail = rms(*al, 4410);  // the next 100 ms
+        mixer->destroySource(s);
+        rms(*al, 44100);  // let the hall fall silent before the next case
+        return tail.left + tail.right;
+    };
+    const double hall = tailAfterClick("hall", 1.f);
+    EXPECT_GT(hall, 1e-3);
+    EXPECT_LT(tailAfterClick("none", 1.f), hall / 20.0);
+    EXPECT_LT(tailAfterClick("hall", 0.f), hall / 20.0);
+}
+
+TEST(OpenALBackend, ReverbWithoutADeviceIsAcceptedSilently) {
+    LogCapture cap;
+    OpenALBackend::Options o;
+    o.deviceName = "no such sound device";
+    OpenALBackend al(o);
+    EXPECT_FALSE(al.hasReverb());
+    al.setReverb(*ReverbSettings::preset("hall"), 0.0);
+    for (const LogLine& l : cap.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
 }  // namespace
 }  // namespace nh

@@ -6,7 +6,10 @@
 # so two started at once can pick the same number and a test then runs against
 # the other one's server.)
 #   with_xvfb.sh [-s "SERVER ARGS"] COMMAND [ARGS...]
-# SERVER ARGS default to "-screen 0 1280x720x24".
+# SERVER ARGS default to "-screen 0 1280x720x24". The server does not reset when its
+# last client leaves (-noreset): a test that closes its window and opens the next one
+# would otherwise find the server resetting, fail to connect (one time in five on a
+# busy machine) and SDL would quietly take its offscreen driver instead.
 set -euo pipefail
 server_args="-screen 0 1280x720x24"
 if [ "${1:-}" = "-s" ]; then
@@ -34,7 +37,7 @@ touch "$dir/auth"
 XAUTHORITY="$dir/auth" xauth add :0 . "$cookie" 2>/dev/null
 mkfifo "$dir/display"
 # shellcheck disable=SC2086 # server arguments are words
-Xvfb -displayfd 3 -nolisten tcp -auth "$dir/auth" $server_args 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$dir/auth" $server_args 3>"$dir/display" 2>"$dir/log" &
 pid=$!
 display=""
 # The server writes its number once it accepts connections; end of file means it died.

@@ -235,7 +235,8 @@ TEST(PlayWindow, LooksWithTheCapturedMouseAndEscapePausesAndResumes) {
             pushMouseMotion(100, 0);
         }
         if (f == 239 && !relative)
-            why = std::string("SDL: '") + SDL_GetError() + "', keyboard focus " +
+            why = std::string("SDL video driver ") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+                  ", SDL: '" + SDL_GetError() + "', keyboard focus " +
                   (SDL_GetKeyboardFocus() ? "on the window" : "nowhere") + ", mouse focus " +
                   (SDL_GetMouseFocus() ? "on the window" : "nowhere");
     }));

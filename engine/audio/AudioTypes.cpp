@@ -3,6 +3,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGenerator.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace nh {

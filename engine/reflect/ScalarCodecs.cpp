@@ -1,7 +1,7 @@
 // Field codecs for scalars: flags, integers, numbers, text, float vectors and
 // colours, enumerations and layer masks; and what every family shares (the
 // description of a node in errors, list items' places).
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 #include "engine/reflect/Registry.h"
 

@@ -126,6 +126,7 @@ std::vector<VoiceId> RecordingBackend::soundingVoices() const {
         if (v.sounding()) live.emplace_back(v.startedAt, id);
     std::sort(live.begin(), live.end());
     std::vector<VoiceId> out;
+    out.reserve(live.size());
     for (const auto& [t, id] : live) out.push_back(id);
     return out;
 }

@@ -1,9 +1,11 @@
 // The sound's share of a frame: the mixer's clock step with many voices, and the
 // audio system's copy of source settings and positions in a running world.
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -24,9 +26,10 @@ struct NullBackend : nh::AudioBackend {
     void setGain(nh::VoiceId, float, double) override {}
     void setPitch(nh::VoiceId, float, double) override {}
     void setLoop(nh::VoiceId, bool, double) override {}
-    void setSpatial(nh::VoiceId, float, const glm::vec3&, double) override {}
+    void setSpatial(nh::VoiceId, float, const glm::vec3&, const glm::vec3&, double) override {}
     void seek(nh::VoiceId, double, double) override {}
     void setListener(const nh::ListenerPose&, double) override {}
+    void setReverb(const nh::ReverbSettings&, double) override {}
 };
 
 void BM_MixerFrameWithMovingVoices(benchmark::State& state) {
@@ -59,6 +62,12 @@ void BM_WorldFrameWithAudioSources(benchmark::State& state) {
     none.deviceName = "no device: measure the engine side only";
     world.system<nh::AudioSystem>().useBackend(std::make_unique<nh::OpenALBackend>(none));
     const auto clip = longClip();
+    // Rooms of a house: the listener stands in the last one, inside all the others' span.
+    world.createObject("Ears").addComponent<nh::AudioListener>();
+    for (int i = 0; i < state.range(1); ++i) {
+        auto& z = world.createObject("Room").addComponent<nh::ReverbZone>();
+        z.size = glm::vec3(static_cast<float>(2 * (state.range(1) - i)));
+    }
     std::vector<nh::AudioSource*> sources;
     for (int i = 0; i < state.range(0); ++i) {
         auto& s = world.createObject("Source").addComponent<nh::AudioSource>();
@@ -77,7 +86,8 @@ void BM_WorldFrameWithAudioSources(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WorldFrameWithAudioSources)->Arg(8)->Arg(64);
+// Arguments: sources, reverb zones (the level has 9 with its two hiding places).
+BENCHMARK(BM_WorldFrameWithAudioSources)->Args({8, 0})->Args({64, 0})->Args({8, 9});
 
 }  // namespace
 

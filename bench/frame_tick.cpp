@@ -1,7 +1,9 @@
 // The frame tick at scale: 10,000 components whose per-frame method is called by
-// the routine that Ulti builds, against a plain loop of virtual calls over the same
-// components, and the heap allocations of a steady frame (counted by replacing the
-// global operator new in this file; the aim is none).
+// Ulti's frame tick, against a plain loop of virtual calls over the same
+// components; the same with the routine Ulti builds run on the routine scheduler
+// (the way the tick went before it had a list of its own); and the heap
+// allocations of a steady frame (counted by replacing the global operator new in
+// this file; the aim is none).
 #include "engine/core/World.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "game/core/Ulti.h"
@@ -15,25 +17,45 @@
 
 namespace {
 
-class Ticked : public nh::Component {
+// What every ticked component here does a frame: one step of work, reached by the
+// tick through MyUpdate (not virtual, as in the game's users of the tick) and by
+// the plain loop through a virtual call. Work has several overriders and is
+// called through the base, so the compiler cannot turn it into a direct call:
+// the plain loop pays a true virtual call.
+class Counter : public nh::Component {
 public:
     long long counter = 0;
-    virtual void MyUpdate() { ++counter; }
+    void MyUpdate() { ++counter; }
+    virtual void Work() = 0;
+};
+
+class Ticked : public Counter {
+public:
+    void Work() override { ++counter; }
     void onStart() override {
         game::Ulti::StartTick(*this, [this] { MyUpdate(); });
     }
 };
 
-// The same method, not driven by a tick (for the plain loop).
-class Plain : public nh::Component {
+// The routine that Ulti builds, bound to the object and run on the scheduler.
+class RoutineTicked : public Counter {
 public:
-    long long counter = 0;
-    virtual void MyUpdate() { ++counter; }
+    void Work() override { ++counter; }
+    void onStart() override {
+        auto routine = game::Ulti::_EmulateUpdate([this] { MyUpdate(); }, *this);
+        world().system<nh::RoutineScheduler>().start(*this, nh::bindToObject(object(), std::move(routine)));
+    }
+};
+
+// Not driven by a tick (for the plain loop).
+class Plain : public Counter {
+public:
+    void Work() override { ++counter; }
 };
 
 constexpr int kComponents = 10000;
 
-void fill(nh::World& world, int n, bool ticked, std::vector<Plain*>* plain = nullptr) {
+void fill(nh::World& world, int n, bool ticked, std::vector<Counter*>* plain = nullptr) {
     for (int i = 0; i < n; ++i) {
         nh::SceneObject& o = world.createObject("Ticker");
         if (ticked) {
@@ -63,10 +85,10 @@ BENCHMARK(BM_FrameTick)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     nh::World world;
-    std::vector<Plain*> plain;
+    std::vector<Counter*> plain;
     fill(world, kComponents, false, &plain);
     for (auto _ : state) {
-        for (Plain* p : plain) p->MyUpdate();
+        for (Counter* p : plain) p->Work();
         benchmark::ClobberMemory();
     }
 }
@@ -75,17 +97,18 @@ BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 // The goal in one figure: a frame of 10,000 ticked components against a plain
 // loop of virtual calls over the same components, both timed in turns in one run
 // (medians of the rounds), so that the ratio holds on a busy machine.
-void BM_TickAgainstPlainCall(benchmark::State& state) {
+template <typename T>
+void tickAgainstPlainCall(benchmark::State& state) {
     nh::World world;
-    std::vector<Ticked*> ticked;
-    for (int i = 0; i < kComponents; ++i) ticked.push_back(&world.createObject("Ticker").addComponent<Ticked>());
+    std::vector<Counter*> ticked;
+    for (int i = 0; i < kComponents; ++i) ticked.push_back(&world.createObject("Ticker").addComponent<T>());
     world.runFrames(3);
     std::vector<double> tickNs, plainNs;
     for (auto _ : state) {
         auto t0 = nh::bench::cpuNanos();
         world.stepFrame();
         auto t1 = nh::bench::cpuNanos();
-        for (Ticked* t : ticked) t->MyUpdate();
+        for (Counter* t : ticked) t->Work();
         benchmark::ClobberMemory();
         auto t2 = nh::bench::cpuNanos();
         tickNs.push_back((t1 - t0) / kComponents);
@@ -96,7 +119,10 @@ void BM_TickAgainstPlainCall(benchmark::State& state) {
     state.counters["plain_call_ns"] = plain;
     state.counters["ratio"] = plain > 0 ? tick / plain : 0.0;
 }
+void BM_TickAgainstPlainCall(benchmark::State& state) { tickAgainstPlainCall<Ticked>(state); }
 BENCHMARK(BM_TickAgainstPlainCall)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void BM_RoutineTickAgainstPlainCall(benchmark::State& state) { tickAgainstPlainCall<RoutineTicked>(state); }
+BENCHMARK(BM_RoutineTickAgainstPlainCall)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Allocations per steady frame with 10,000 ticking components.
 void BM_FrameTickAllocations(benchmark::State& state) {

@@ -12,11 +12,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -60,7 +62,17 @@ void BM_Scene1WarmLoad(benchmark::State& state) {
 BENCHMARK(BM_Scene1WarmLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The whole process: start, load the content, build scene1, step one frame, exit.
+// Arg 1: with a cooked cache made by a first run (what every start after the
+// first sees); arg 0: with an empty cache folder each time (a first start, and
+// the cost of writing the cache).
 void BM_RunToFirstFrame(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    char cacheDir[] = "/tmp/nh-bench-cache-XXXXXX";
+    if (!mkdtemp(cacheDir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string cacheRoot = cacheDir;
     char scenario[] = "/tmp/nh-bench-XXXXXX.yaml";
     const int fd = mkstemps(scenario, 5);
     if (fd < 0) {
@@ -80,21 +92,43 @@ void BM_RunToFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     int failures = 0;
-    for (auto _ : state) {
+    int round = 0;
+    auto useCache = [&](const std::string& folder) { setenv("NH_CACHE_DIR", folder.c_str(), 1); };
+    auto runOnce = [&]() {
         pid_t pid = 0;
-        if (posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv, environ) != 0) {
-            state.SkipWithError("nighthouse did not start");
-            break;
-        }
+        if (posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv, environ) != 0) return false;
         int status = 0;
         waitpid(pid, &status, 0);
-        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    if (warm) {
+        useCache(cacheRoot + "/warm");
+        failures += !runOnce();
+    }
+    // The children's own CPU time (user and system), which a busy machine does not stretch.
+    auto childCpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double cpuBefore = childCpu();
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            useCache(cacheRoot + "/cold" + std::to_string(round++));
+            state.ResumeTiming();
+        }
+        failures += !runOnce();  // not started, or not ended with 0
     }
     posix_spawn_file_actions_destroy(&quiet);
     std::remove(scenario);
+    unsetenv("NH_CACHE_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(cacheRoot, ec);
     state.counters["failed_runs"] = failures;
+    state.counters["child_cpu_ms"] = (childCpu() - cpuBefore) / double(state.iterations());
 }
-BENCHMARK(BM_RunToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_RunToFirstFrame)->ArgName("warm_cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

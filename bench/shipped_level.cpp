@@ -44,10 +44,12 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
     }
     long long frames = 0;
     const long long before = nh::bench::allocations.load();
+    nh::bench::traceAllocations(true);
     for (auto _ : state) {
         level.world.stepFrame();
         ++frames;
     }
+    nh::bench::traceAllocations(false);
     state.counters["allocs_per_frame"] = frames ? double(nh::bench::allocations.load() - before) / double(frames) : 0.0;
     state.counters["objects"] = double(level.world.objectCount());
 }

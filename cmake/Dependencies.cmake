@@ -16,6 +16,7 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
 add_library(nh_bullet INTERFACE)
 target_include_directories(nh_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -73,6 +73,14 @@ function(nh_link_everything target)
   target_link_libraries(${target} PRIVATE ${mods})
 endfunction()
 
+# NH_XVFB: the command prefix of a test that opens a window: it runs the test under a
+# virtual X server of its own whose display number the server picks itself, so X tests
+# running at once never share a server (tests/support/with_xvfb.sh). Empty without Xvfb.
+find_program(NH_XVFB_SERVER Xvfb)
+if(NH_XVFB_SERVER)
+  set(NH_XVFB ${PROJECT_SOURCE_DIR}/tests/support/with_xvfb.sh)
+endif()
+
 # nh_test(NAME [SOURCES ...] [LIBS ...]): a GoogleTest executable from every .cpp in
 # the calling folder (or the given sources), linked with everything.
 # nh_gl_tests(TEST ...): tests that draw with OpenGL. Mesa's software driver leaks a

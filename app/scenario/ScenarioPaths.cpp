@@ -2,6 +2,7 @@
 
 #include "app/scenario/WorldDigest.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/render/Animator.h"
@@ -46,7 +47,7 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // Members the runner reads itself rather than through the registry.
 bool isRunnerMember(std::string_view type, std::string_view member) {
-    return (type == "AudioSource" && (member == "isPlaying" || member == "time")) ||
+    return (type == "AudioSource" && (member == "isPlaying" || member == "isPaused" || member == "time")) ||
            (type == "MeshRenderer" && startsWith(member, "material.")) ||
            (type == "Animator" && member == "triggers") ||
            (type == "BehaviourTreeOwner" && startsWith(member, "blackboard."));
@@ -67,8 +68,9 @@ std::optional<Value> blackboardValue(BehaviourTreeOwner& owner, const std::strin
     return std::visit([](const auto& x) { return Value(x); }, *v);
 }
 
-// "Path#Type[i].member" and "Path#AudioSource.isPlaying/.time"; nullopt with an empty
-// reason when the path is not one of these.
+// The runner's own members of a component ("Path#AudioSource.isPlaying", also as
+// "Path#AudioSource[1].isPlaying"); nullopt with `mine` false for anything else,
+// which ValuePath reads (indexed components too).
 std::optional<Value> component(World& world, const content::Registry& registry, std::string_view path,
                                std::string* why, bool& mine, ScenarioPaths::State& state) {
     const auto hash = path.rfind('#');
@@ -76,38 +78,16 @@ std::optional<Value> component(World& world, const content::Registry& registry, 
     std::string_view rest = path.substr(hash + 1);
     const auto dot = rest.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
-    std::string_view type = rest.substr(0, dot);
+    const std::string_view type = rest.substr(0, std::min(dot, rest.find('[')));
     const std::string member(rest.substr(dot + 1));
-    std::size_t index = 0;
-    if (const auto open = type.find('['); open != std::string_view::npos) {
-        const std::string_view digits = type.substr(open + 1, type.size() - open - 2);
-        if (type.back() != ']' || digits.empty() || digits.size() > 3 ||
-            digits.find_first_not_of("0123456789") != std::string_view::npos)
-            return mine = true, fail(why, "a component index is written Type[N] with N from 0 to 999");
-        index = std::stoul(std::string(digits));
-        type = type.substr(0, open);
-    } else if (!isRunnerMember(type, member)) {
-        return std::nullopt;
-    }
+    if (!isRunnerMember(type, member)) return std::nullopt;
     mine = true;
-    const std::string objectPath(path.substr(0, hash));
-    SceneObject* o = world.findObjectByPath(objectPath);
-    if (!o) return fail(why, "no object '" + objectPath + "'");
-    const content::TypeInfo* t = registry.find(type);
-    if (!t || t->kind != content::TypeKind::Component || !t->instanceOf)
-        return fail(why, "'" + std::string(type) + "' is not a component type");
-    Component* c = nullptr;
-    std::size_t seen = 0;
-    for (auto& each : o->components())
-        if (!each->destroying() && t->instanceOf(*each) && seen++ == index) {
-            c = each.get();
-            break;
-        }
-    if (!c)
-        return fail(why, "object '" + objectPath + "' has " + std::to_string(seen) + " " + std::string(type) +
-                             " component" + (seen == 1 ? "" : "s"));
+    std::string err;
+    Component* c = content::ValuePath::component(world, registry, path.substr(0, hash + 1 + dot), err);
+    if (!c) return fail(why, err);
     if (auto* source = dynamic_cast<AudioSource*>(c)) {
         if (member == "isPlaying") return Value(source->isPlaying());
+        if (member == "isPaused") return Value(source->isPaused());
         if (member == "time") return Value(source->time());
     }
     if (auto* r = dynamic_cast<MeshRenderer*>(c); r && startsWith(member, "material."))
@@ -123,8 +103,7 @@ std::optional<Value> component(World& world, const content::Registry& registry, 
     }
     if (auto* owner = dynamic_cast<BehaviourTreeOwner*>(c); owner && startsWith(member, "blackboard."))
         return blackboardValue(*owner, member.substr(11), why);
-    if (member == "enabled") return Value(c->enabled());
-    return registry.get(*c, member, why);
+    return fail(why, "'" + member + "' is not read by the runner");  // not reached: isRunnerMember holds
 }
 
 }  // namespace
@@ -137,7 +116,13 @@ std::optional<Value> ScenarioPaths::read(World& world, const content::Registry& 
     }
     if (path == "$scenes") return scenes(world);
     if (path == "$music" || path.substr(0, 7) == "$music.") return music(world, path.substr(path.size() > 6 ? 7 : 6), why);
+    if (path == "$analytics") {
+        Value::List names(state.analytics.begin(), state.analytics.end());
+        state.analytics.clear();
+        return Value(std::move(names));
+    }
     if (path == "$digest") return Value(WorldDigest::of(world, registry));
+    if (path == "$reverb") return Value(world.system<AudioSystem>().reverb().name);
     bool mine = false;
     auto v = component(world, registry, path, why, mine, state);
     if (mine) return v;

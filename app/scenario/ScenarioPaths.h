@@ -4,9 +4,11 @@
 //   prefs:KEY                        a stored preference (null when the key is not stored)
 //   $scenes                          the loaded scenes' names, in load order
 //   $music.track, .volume, .fading   the newest music track: its clip, heard volume, whether it fades
+//   $analytics                       the analytics events reported since the previous read, by name
 //   $digest                          a hash of the world's state (WorldDigest.h)
-//   Path#Type[1].field               the second component of a type on the object (from 0)
-//   Path#AudioSource.isPlaying       whether anything sounds on the source
+//   Path#Type[1].field               the second component of a type on the object (from 0; ValuePath)
+//   Path#AudioSource.isPlaying       whether anything sounds on the source (a paused one does not)
+//   Path#AudioSource.isPaused        whether the source is paused
 //   Path#AudioSource.time            seconds into the clip that Play started
 //   Path#MeshRenderer.material.NAME  the material's color, name or a float property
 //   Path#Animator.triggers           the triggers set since the previous read of them
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace nh {
 class PreferenceStore;
@@ -36,6 +39,7 @@ public:
     // What reads remember within a run.
     struct State {
         std::unordered_map<const void*, std::size_t> triggersRead;  // per animator: history entries read
+        std::vector<std::string> analytics;  // analytics events not yet read, oldest first (filled by the trace)
     };
     static std::optional<Value> read(World& world, const content::Registry& registry, std::string_view path,
                                      std::string* why, State& state);

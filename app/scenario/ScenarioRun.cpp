@@ -153,7 +153,7 @@ int ScenarioRun::run(const Node& root, const std::filesystem::path& baseDir) {
             view->draw(*world_);
         });
     }
-    trace_ = std::make_unique<ScenarioTrace>(w, out_, options_.trace);
+    trace_ = std::make_unique<ScenarioTrace>(w, out_, options_.trace, paths_->analytics);
 
     auto& loader = content::SceneLoader::of(w);
     loader.setRegistry(registry_);

@@ -2,6 +2,7 @@
 
 #include "app/scenario/ScenarioPaths.h"
 
+#include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Registry.h"
@@ -49,6 +50,14 @@ void addObject(Hash& h, SceneObject& o, const std::string& parentPath, const con
             h.add(f.name);
             auto v = registry.get(*c, f.name);
             h.add(v ? content::toJson(*v) : "?");
+        }
+        // A tree's live variables (the clown's target and flags), beside its scene-set ones.
+        if (const auto* owner = dynamic_cast<const BehaviourTreeOwner*>(c.get())) {
+            const bt::Blackboard& board = owner->blackboard();
+            for (int slot = 0; slot < board.size(); ++slot) {
+                h.add(board.nameAt(slot));
+                h.add(content::toJson(std::visit([](const auto& x) { return Value(x); }, board.at(slot))));
+            }
         }
     }
     for (SceneObject* child : o.children()) addObject(h, *child, path, registry);

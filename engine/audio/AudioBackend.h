@@ -7,6 +7,7 @@
 // A voice is one playing clip. A source may have several voices at once: its
 // main voice (Play) and any number of one-shots (PlayOneShot).
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ReverbSettings.h"
 
 #include <glm/glm.hpp>
 
@@ -21,6 +22,7 @@ struct ListenerPose {
     glm::vec3 position{0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
     glm::vec3 up{0.f, 1.f, 0.f};
+    glm::vec3 velocity{0.f};  // metres per second, for the pitch shift of passing sounds
 };
 
 // Everything a backend needs to sound a voice. gain already holds the source
@@ -32,6 +34,7 @@ struct VoiceParams {
     bool loop = false;
     float spatialBlend = 0.f;  // 0: heard as 2D; 1: panned from position
     glm::vec3 position{0.f};
+    glm::vec3 velocity{0.f};   // metres per second
 };
 
 class AudioBackend {
@@ -49,9 +52,16 @@ public:
     virtual void setGain(VoiceId voice, float gain, double now) = 0;
     virtual void setPitch(VoiceId voice, float pitch, double now) = 0;
     virtual void setLoop(VoiceId voice, bool loop, double now) = 0;
-    virtual void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) = 0;
+    virtual void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, const glm::vec3& velocity,
+                            double now) = 0;
     virtual void seek(VoiceId voice, double offset, double now) = 0;
+    // Holds a voice where it is, silent, until it is resumed (or stopped).
+    virtual void pause(VoiceId voice, double now) {}
+    virtual void resume(VoiceId voice, double now) {}
     virtual void setListener(const ListenerPose& pose, double now) = 0;
+    // The reverb that placed (spatial) voices are heard through: the room the
+    // listener is in. A backend without reverb ignores it.
+    virtual void setReverb(const ReverbSettings& reverb, double now) = 0;
     // Once per frame, after the mixer's own step.
     virtual void update(double now) {}
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <mutex>
 
 namespace nh {
@@ -27,11 +28,18 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     }
 }
 
-AudioClip::AudioClip(const AudioClip& other) : name_(other.name_) {
+AudioClip::AudioClip(const AudioClip& other) : name_(other.name_), outlineFrames_(other.outlineFrames_) {
     other.settle();
     sampleRate_ = other.sampleRate_;
     channels_ = other.channels_;
     samples_ = other.samples_;
+}
+
+AudioClip AudioClip::outline(std::string name, std::size_t frames) {
+    AudioClip clip;
+    clip.name_ = std::move(name);
+    clip.outlineFrames_ = frames;
+    return clip;
 }
 
 AudioClip& AudioClip::operator=(const AudioClip& other) {
@@ -41,28 +49,47 @@ AudioClip& AudioClip::operator=(const AudioClip& other) {
 
 struct AudioClip::Pending {
     std::once_flag once;
-    std::future<AudioClip> made;
+    std::function<AudioClip()> make;  // dropped once used
+    std::optional<Shape> shape;
     std::atomic<bool> done{false};
 };
 
-ClipRef deferredClip(std::string name, std::future<AudioClip> made) {
+ClipRef lazyClip(std::string name, std::optional<AudioClip::Shape> shape, std::function<AudioClip()> make) {
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::move(name);
     clip->pending_ = std::make_shared<AudioClip::Pending>();
-    clip->pending_->made = std::move(made);
+    if (shape) {
+        // The same limits a made clip keeps.
+        shape->sampleRate = shape->sampleRate < 1 ? 44100 : shape->sampleRate;
+        shape->channels = shape->channels == 2 ? 2 : 1;
+        clip->sampleRate_ = shape->sampleRate;
+        clip->channels_ = shape->channels;
+    }
+    clip->pending_->shape = shape;
+    clip->pending_->make = std::move(make);
     return clip;
 }
 
 void AudioClip::settle() const {
     if (!pending_) return;
     std::call_once(pending_->once, [this] {
+        AudioClip made;
         try {
-            AudioClip made = pending_->made.get();  // taken, not copied: the samples live here only
-            sampleRate_ = made.sampleRate();
-            channels_ = made.channels();
+            if (pending_->make) made = pending_->make();
+        } catch (const std::exception& e) {
+            log::error("Audio: clip '{}' could not be made: {}", name_, e.what());
+            made = AudioClip();
+        }
+        pending_->make = nullptr;
+        if (const auto& shape = pending_->shape) {
+            // The length told ahead holds: the samples are fitted to it.
             samples_ = std::move(made.samples_);
-        } catch (const std::future_error&) {
-            // Its maker went away before making it: the clip stays silent.
+            if (made.channels_ != shape->channels) samples_.clear();
+            samples_.resize(shape->frames * static_cast<std::size_t>(shape->channels), 0.f);
+        } else {
+            sampleRate_ = made.sampleRate_;
+            channels_ = made.channels_;
+            samples_ = std::move(made.samples_);  // taken, not copied: the samples live here only
         }
         pending_->done = true;
     });
@@ -70,13 +97,15 @@ void AudioClip::settle() const {
 
 bool AudioClip::ready() const { return !pending_ || pending_->done; }
 
+bool AudioClip::shapeKnown() const { return pending_ && pending_->shape; }
+
 int AudioClip::sampleRate() const {
-    settle();
+    if (!shapeKnown()) settle();
     return sampleRate_;
 }
 
 int AudioClip::channels() const {
-    settle();
+    if (!shapeKnown()) settle();
     return channels_;
 }
 
@@ -86,6 +115,8 @@ const std::vector<float>& AudioClip::samples() const {
 }
 
 std::size_t AudioClip::frames() const {
+    if (shapeKnown()) return pending_->shape->frames;
+    if (outlineFrames_ > 0) return outlineFrames_;
     settle();
     return samples_.size() / static_cast<std::size_t>(channels_);
 }

@@ -21,16 +21,24 @@ SourceSettings sanitized(SourceSettings s) {
     s.spatialBlend = std::clamp(finiteOr(s.spatialBlend, 0.f), 0.f, 1.f);
     s.minDistance = std::max(finiteOr(s.minDistance, 1.f), 0.f);
     s.maxDistance = std::max(finiteOr(s.maxDistance, 500.f), 0.f);
+    s.rolloff = std::max(finiteOr(s.rolloff, 0.f), 0.f);
     return s;
 }
 
-float distanceFactor(float d, float minD, float maxD) {
+}  // namespace
+
+float AudioMixer::distanceFactor(const SourceSettings& s, float d) {
+    const float minD = s.minDistance;
+    const float maxD = s.maxDistance;
     if (d <= minD) return 1.f;
     if (d >= maxD) return 0.f;
-    return 1.f - (d - minD) / (maxD - minD);
+    if (s.rolloff <= 0.f) return 1.f - (d - minD) / (maxD - minD);
+    // A source with no minimum distance is still heard near by: 1 cm stands for 0.
+    const float ref = std::max(minD, 0.01f);
+    const float inverse = ref / (ref + s.rolloff * (d - minD));
+    const float edge = std::min(1.f, (maxD - d) / (0.25f * (maxD - minD)));
+    return inverse * edge;
 }
-
-}  // namespace
 
 AudioMixer::AudioMixer(std::unique_ptr<AudioBackend> backend, double startTime)
     : backend_(std::move(backend)), now_(startTime) {}
@@ -46,8 +54,12 @@ void AudioMixer::replaceBackend(std::unique_ptr<AudioBackend> backend) {
         for (const Voice& v : s.voices) backend_->stop(v.id, now_);
     backend_ = std::move(backend);
     backend_->setListener(listener_, now_);
+    backend_->setReverb(reverb_, now_);
     for (auto& [id, s] : sources_)
-        for (const Voice& v : s.voices) backend_->start(v.id, id, v.clip, paramsOf(s, v), v.position, now_);
+        for (const Voice& v : s.voices) {
+            backend_->start(v.id, id, v.clip, paramsOf(s, v), v.position, now_);
+            if (s.paused) backend_->pause(v.id, now_);
+        }
 }
 
 AudioMixer::Source* AudioMixer::find(SourceId source) {
@@ -89,7 +101,7 @@ float AudioMixer::gainOf(const Source& s, const Voice& v) const {
     float g = master_ * group * s.settings.volume * v.scale;
     if (s.settings.spatialBlend > 0.f) {
         const float d = glm::length(s.position - listener_.position);
-        const float f = distanceFactor(d, s.settings.minDistance, s.settings.maxDistance);
+        const float f = distanceFactor(s.settings, d);
         g *= 1.f - s.settings.spatialBlend + s.settings.spatialBlend * f;
     }
     return g;
@@ -104,6 +116,7 @@ VoiceParams AudioMixer::paramsOf(const Source& s, const Voice& v) const {
     p.loop = !v.oneShot && s.settings.loop;
     p.spatialBlend = s.settings.spatialBlend;
     p.position = s.position;
+    p.velocity = s.velocity;
     return p;
 }
 
@@ -135,7 +148,7 @@ void AudioMixer::configure(SourceId source, const SourceSettings& settings) {
         for (const Voice& v : s->voices)
             if (!v.oneShot) backend_->setLoop(v.id, next.loop, now_);
     if (next.spatialBlend != prev.spatialBlend)
-        for (const Voice& v : s->voices) backend_->setSpatial(v.id, next.spatialBlend, s->position, now_);
+        for (const Voice& v : s->voices) backend_->setSpatial(v.id, next.spatialBlend, s->position, s->velocity, now_);
     refreshGains(*s);
 }
 
@@ -168,12 +181,13 @@ void AudioMixer::setLoop(SourceId source, bool loop) {
     }
 }
 
-void AudioMixer::setPosition(SourceId source, const glm::vec3& position) {
+void AudioMixer::setPosition(SourceId source, const glm::vec3& position, const glm::vec3& velocity) {
     Source* s = find(source);
-    if (!s || s->position == position) return;
+    if (!s || (s->position == position && s->velocity == velocity)) return;
     s->position = position;
+    s->velocity = velocity;
     if (s->settings.spatialBlend <= 0.f) return;  // a 2D source ignores where it is
-    for (const Voice& v : s->voices) backend_->setSpatial(v.id, s->settings.spatialBlend, position, now_);
+    for (const Voice& v : s->voices) backend_->setSpatial(v.id, s->settings.spatialBlend, position, velocity, now_);
     refreshGains(*s);
 }
 
@@ -192,6 +206,7 @@ VoiceId AudioMixer::startVoice(SourceId id, Source& s, const ClipRef& clip, floa
 VoiceId AudioMixer::play(SourceId source, const ClipRef& clip) {
     Source* s = find(source);
     if (!s || !clip || clip->empty()) return 0;
+    unpause(source);
     for (auto it = s->voices.begin(); it != s->voices.end(); ++it) {
         if (!it->oneShot) {
             backend_->stop(it->id, now_);
@@ -205,6 +220,7 @@ VoiceId AudioMixer::play(SourceId source, const ClipRef& clip) {
 VoiceId AudioMixer::playOneShot(SourceId source, const ClipRef& clip, float volumeScale) {
     Source* s = find(source);
     if (!s || !clip || clip->empty()) return 0;
+    unpause(source);
     return startVoice(source, *s, clip, std::max(finiteOr(volumeScale, 1.f), 0.f), true);
 }
 
@@ -213,11 +229,33 @@ void AudioMixer::stop(SourceId source) {
     if (!s) return;
     for (const Voice& v : s->voices) backend_->stop(v.id, now_);
     s->voices.clear();
+    s->paused = false;
+}
+
+bool AudioMixer::pause(SourceId source) {
+    Source* s = find(source);
+    if (!s || s->paused || s->voices.empty()) return false;
+    s->paused = true;
+    for (const Voice& v : s->voices) backend_->pause(v.id, now_);
+    return true;
+}
+
+bool AudioMixer::unpause(SourceId source) {
+    Source* s = find(source);
+    if (!s || !s->paused) return false;
+    s->paused = false;
+    for (const Voice& v : s->voices) backend_->resume(v.id, now_);
+    return true;
+}
+
+bool AudioMixer::isPaused(SourceId source) const {
+    const Source* s = find(source);
+    return s && s->paused;
 }
 
 bool AudioMixer::isPlaying(SourceId source) const {
     const Source* s = find(source);
-    return s && !s->voices.empty();
+    return s && !s->voices.empty() && !s->paused;
 }
 
 int AudioMixer::voiceCount(SourceId source) const {
@@ -281,8 +319,16 @@ void AudioMixer::setUngroupedVolume(float volume) {
     refreshAll();
 }
 
+void AudioMixer::setReverb(const ReverbSettings& reverb) {
+    if (reverb == reverb_) return;
+    reverb_ = reverb;
+    backend_->setReverb(reverb_, now_);
+}
+
 void AudioMixer::setListener(const ListenerPose& pose) {
-    if (pose.position == listener_.position && pose.forward == listener_.forward && pose.up == listener_.up) return;
+    if (pose.position == listener_.position && pose.forward == listener_.forward && pose.up == listener_.up &&
+        pose.velocity == listener_.velocity)
+        return;
     listener_ = pose;
     backend_->setListener(pose, now_);
     for (auto& [id, s] : sources_)
@@ -297,6 +343,7 @@ void AudioMixer::advance(double seconds) {
     now_ += seconds;
     for (auto& entry : sources_) {
         Source& s = entry.second;  // a named reference: the lambda below captures it
+        if (s.paused) continue;    // its voices stand still
         const double step = seconds * pitchOf(s);
         for (Voice& v : s.voices) v.position += step;
         std::erase_if(s.voices, [&](Voice& v) {

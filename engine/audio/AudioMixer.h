@@ -7,8 +7,10 @@
 //
 // Gain of a voice = master × group volume (the ungrouped volume for a source in
 // no group) × source volume × one-shot scale ×
-// (1 − spatialBlend + spatialBlend × distance factor); the distance factor falls
-// linearly from 1 at minDistance to 0 at maxDistance from the listener.
+// (1 − spatialBlend + spatialBlend × distance factor). The distance factor is 1
+// up to minDistance and 0 from maxDistance; between, with rolloff 0 it falls
+// linearly, with rolloff r > 0 it is min / (min + r × (d − min)) (a room's
+// inverse fall-off), faded to 0 over the last quarter of [min, max].
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
@@ -26,6 +28,7 @@ struct SourceSettings {
     float spatialBlend = 0.f;   // [0, 1]: 0 is 2D, 1 fully 3D
     float minDistance = 1.f;    // full volume up to here
     float maxDistance = 500.f;  // silent from here on
+    float rolloff = 0.f;        // [Limit: >= 0]; 0: linear fall-off, else inverse with this factor
     std::string mixerGroup{};   // empty: no group
 
     bool operator==(const SourceSettings&) const = default;
@@ -49,7 +52,7 @@ public:
     void setVolume(SourceId source, float volume);
     void setPitch(SourceId source, float pitch);
     void setLoop(SourceId source, bool loop);
-    void setPosition(SourceId source, const glm::vec3& position);
+    void setPosition(SourceId source, const glm::vec3& position, const glm::vec3& velocity = glm::vec3(0.f));
 
     // Starts the main voice from the beginning (a main voice already sounding is
     // cut off); one-shots go on. A null or empty clip plays nothing. Returns the voice or 0.
@@ -57,7 +60,13 @@ public:
     // Adds a voice at volumeScale × the source's volume, beside whatever sounds already.
     VoiceId playOneShot(SourceId source, const ClipRef& clip, float volumeScale = 1.f);
     void stop(SourceId source);  // every voice of the source, one-shots included
-    // Any voice of the source sounding, main or one-shot.
+    // Holds every voice of the source where it is, silent, until unpause; play,
+    // playOneShot and stop end the hold first. Pausing a silent source does nothing.
+    // Returns whether the call changed the source.
+    bool pause(SourceId source);
+    bool unpause(SourceId source);
+    bool isPaused(SourceId source) const;
+    // Any voice of the source sounding, main or one-shot (a paused one does not).
     bool isPlaying(SourceId source) const;
     int voiceCount(SourceId source) const;
     int totalVoices() const;
@@ -76,6 +85,11 @@ public:
     float masterVolume() const { return master_; }
     void setListener(const ListenerPose& pose);
     const ListenerPose& listener() const { return listener_; }
+    // The reverb that spatial voices are heard through (handed to the backend when it changes).
+    void setReverb(const ReverbSettings& reverb);
+    const ReverbSettings& reverb() const { return reverb_; }
+    // The distance factor of a source's settings at distance d (see above).
+    static float distanceFactor(const SourceSettings& s, float d);
 
     // Moves the engine clock on by seconds (unscaled frame time) and ends the voices that ran out.
     void advance(double seconds);
@@ -101,7 +115,9 @@ private:
         SourceSettings settings;
         int group = -1;  // index into groups_, resolved when the settings change
         glm::vec3 position{0.f};
+        glm::vec3 velocity{0.f};
         std::vector<Voice> voices;
+        bool paused = false;  // its voices stand still (never with no voices)
     };
     struct Group {
         std::string name;
@@ -122,6 +138,7 @@ private:
     std::map<SourceId, Source> sources_;  // ordered: ends in one frame are reported in creation order
     std::vector<Group> groups_;
     ListenerPose listener_;
+    ReverbSettings reverb_;
     float master_ = 1.f;
     float ungrouped_ = 1.f;
     double now_ = 0.0;

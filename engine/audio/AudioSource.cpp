@@ -14,6 +14,7 @@ SourceSettings AudioSource::settings() const {
     s.spatialBlend = spatialBlend;
     s.minDistance = minDistance;
     s.maxDistance = maxDistance;
+    s.rolloff = rolloff;
     s.mixerGroup = mixerGroup;
     return s;
 }
@@ -29,7 +30,7 @@ bool AudioSource::ready() {
     return true;
 }
 
-void AudioSource::sync(AudioMixer& mixer) {
+void AudioSource::sync(AudioMixer& mixer, float dt) {
     if (!id_) return;
     // Compared field by field first: building the settings copies the group name,
     // and a steady frame should not allocate.
@@ -37,9 +38,13 @@ void AudioSource::sync(AudioMixer& mixer) {
     if (cur && cur->volume != volume && mixer.isPlaying(id_)) report(SoundEvent::Kind::Volume, nullptr, 1.f);
     if (!cur || cur->volume != volume || cur->pitch != pitch || cur->loop != loop ||
         cur->spatialBlend != spatialBlend || cur->minDistance != minDistance || cur->maxDistance != maxDistance ||
-        cur->mixerGroup != mixerGroup)
+        cur->rolloff != rolloff || cur->mixerGroup != mixerGroup)
         mixer.configure(id_, settings());
-    mixer.setPosition(id_, transform().position());
+    const glm::vec3 at = transform().position();
+    if (dt > 0.f) velocity_ = placed_ ? AudioSystem::velocity(lastPosition_, at, dt) : glm::vec3(0.f);
+    lastPosition_ = at;
+    placed_ = true;
+    mixer.setPosition(id_, at, velocity_);
 }
 
 void AudioSource::Play() {
@@ -63,6 +68,21 @@ void AudioSource::Stop() {
         sys->mixer().stop(id_);
         report(SoundEvent::Kind::Stop, nullptr, 1.f);
     }
+}
+
+void AudioSource::Pause() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_ && sys->mixer().pause(id_))
+        report(SoundEvent::Kind::Pause, nullptr, 1.f);
+}
+
+void AudioSource::UnPause() {
+    if (auto* sys = world().findSystem<AudioSystem>(); sys && id_ && sys->mixer().unpause(id_))
+        report(SoundEvent::Kind::UnPause, nullptr, 1.f);
+}
+
+bool AudioSource::isPaused() const {
+    const auto* sys = world().findSystem<AudioSystem>();
+    return sys && id_ && sys->mixer().isPaused(id_);
 }
 
 void AudioSource::report(SoundEvent::Kind kind, const AudioClip* played, float volumeScale) const {
@@ -98,6 +118,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
+    placed_ = false;  // enabled again elsewhere, it has not moved there
     if (auto* sys = world().findSystem<AudioSystem>()) {
         if (id_) sys->mixer().stop(id_);
         sys->detach(*this);

@@ -25,6 +25,10 @@ public:
     float spatialBlend = 0.f;    // 0: 2D, 1: fully 3D
     float minDistance = 1.f;
     float maxDistance = 500.f;
+    // How a placed sound falls off: 0 falls linearly from minDistance to silence at
+    // maxDistance; above 0 it falls as minDistance / (minDistance + rolloff × (d − minDistance)),
+    // as sound does in a room, fading out over the last quarter before maxDistance.
+    float rolloff = 0.f;
     std::string mixerGroup;      // empty: no group
 
     // Plays clip from the beginning (cutting off an earlier Play); one-shots go on.
@@ -33,7 +37,13 @@ public:
     void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.f);
     // Silences every voice of the source, one-shots included.
     void Stop();
-    // Anything sounding on the source, Play or one-shot.
+    // Holds everything sounding on the source where it is: silent, isPlaying false,
+    // time() kept. UnPause goes on from there; Play, PlayOneShot and Stop end the
+    // pause. Pausing a silent source, or unpausing one not paused, does nothing.
+    void Pause();
+    void UnPause();
+    bool isPaused() const;
+    // Anything sounding on the source, Play or one-shot, and not paused.
     bool isPlaying() const;
     // Sounds started so far (Play and one-shots), and the clip of the latest.
     int playCount() const { return playCount_; }
@@ -47,8 +57,9 @@ public:
     void onDestroy() override;
 
     SourceId sourceId() const { return id_; }
-    // Copies fields and position into the mixer (the audio system's frame step).
-    void sync(AudioMixer& mixer);
+    // Copies fields, position and velocity (its move over dt seconds) into the
+    // mixer: the audio system's frame step. dt 0 leaves the velocity as it was.
+    void sync(AudioMixer& mixer, float dt = 0.f);
 
 private:
     bool ready();  // creates the mixer source; false while disabled
@@ -56,6 +67,9 @@ private:
     SourceSettings settings() const;
 
     SourceId id_ = 0;
+    glm::vec3 lastPosition_{0.f};
+    glm::vec3 velocity_{0.f};
+    bool placed_ = false;  // lastPosition_ holds a position
     int playCount_ = 0;
     ClipRef lastPlayed_;
 };

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/audio/RecordingBackend.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -15,7 +16,7 @@
 namespace nh {
 
 AudioSystem::AudioSystem(World& world)
-    : mixer_(std::make_unique<AudioMixer>(std::make_unique<RecordingBackend>(), world.time().unscaledTime())) {}
+    : world_(world), mixer_(std::make_unique<AudioMixer>(std::make_unique<RecordingBackend>(), world.time().unscaledTime())) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -25,6 +26,8 @@ bool AudioSystem::useOpenAL() {
     auto al = std::make_unique<OpenALBackend>();
     const bool heard = !al->silent();
     useBackend(std::move(al));
+    // A device plays samples: make them ahead of the voices that will need them.
+    if (heard) clips().setMakeAhead(true);
     return heard;
 }
 
@@ -34,16 +37,41 @@ AudioListener* AudioSystem::activeListener() const { return listeners_.empty() ?
 
 void AudioSystem::onInput(World& world) { mixer_->advanceTo(world.time().unscaledTime()); }
 
-void AudioSystem::onRender(World&) {
+void AudioSystem::onRender(World& world) {
     syncListener();
-    for (AudioSource* s : sources_) s->sync(*mixer_);
+    syncReverb();
+    const float dt = world.time().unscaledDeltaTime();
+    for (AudioSource* s : sources_) s->sync(*mixer_, dt);
+}
+
+glm::vec3 AudioSystem::velocity(const glm::vec3& from, const glm::vec3& to, float dt) {
+    if (!(dt > 0.f)) return glm::vec3(0.f);
+    const glm::vec3 v = (to - from) / dt;
+    // Faster than anyone runs is a jump (a teleport, a camera switch), not a motion.
+    return glm::length(v) <= kMaxSpeed ? v : glm::vec3(0.f);
 }
 
 void AudioSystem::syncListener() {
     const AudioListener* l = activeListener();
-    if (!l) return;
+    if (!l) {
+        lastListener_ = nullptr;
+        return;
+    }
     const Transform& t = l->transform();
-    mixer_->setListener(ListenerPose{t.position(), t.forward(), t.up()});
+    ListenerPose pose{t.position(), t.forward(), t.up()};
+    // Ears that were just switched (to a hiding place's camera) have not moved.
+    if (l == lastListener_) pose.velocity = velocity(lastListenerPosition_, pose.position, world_.time().unscaledDeltaTime());
+    lastListener_ = l;
+    lastListenerPosition_ = pose.position;
+    mixer_->setListener(pose);
+}
+
+void AudioSystem::syncReverb() {
+    zone_ = nullptr;
+    const glm::vec3 ear = mixer_->listener().position;
+    for (ReverbZone* z : zones_)
+        if (z->contains(ear) && (!zone_ || z->volume() < zone_->volume())) zone_ = z;
+    mixer_->setReverb(zone_ ? zone_->settings() : defaultReverb_);
 }
 
 int AudioSystem::addObserver(std::function<void(const SoundEvent&)> fn) {
@@ -65,6 +93,8 @@ const char* SoundEvent::kindName(Kind k) {
         case Kind::OneShot: return "one-shot";
         case Kind::Stop: return "stop";
         case Kind::Volume: return "volume";
+        case Kind::Pause: return "pause";
+        case Kind::UnPause: return "unpause";
     }
     return "?";
 }
@@ -74,6 +104,15 @@ void AudioSystem::attach(AudioSource& source) {
 }
 
 void AudioSystem::detach(AudioSource& source) { std::erase(sources_, &source); }
+
+void AudioSystem::attach(ReverbZone& zone) {
+    if (std::find(zones_.begin(), zones_.end(), &zone) == zones_.end()) zones_.push_back(&zone);
+}
+
+void AudioSystem::detach(ReverbZone& zone) {
+    std::erase(zones_, &zone);
+    if (zone_ == &zone) zone_ = nullptr;
+}
 
 void AudioSystem::attach(AudioListener& listener) {
     std::erase(listeners_, &listener);

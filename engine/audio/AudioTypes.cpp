@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGenerator.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/reflect/ReferenceCodecs.h"
 #include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -27,14 +28,21 @@ void registerAudioTypes(content::Registry& r) {
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
+        .field("rolloff", &AudioSource::rolloff)
         .field("mixerGroup", &AudioSource::mixerGroup)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
+        .method("Pause", &AudioSource::Pause)
+        .method("UnPause", &AudioSource::UnPause)
         // One argument only: the clip's name, played at full scale.
         .method("PlayOneShot", content::ArgKind::String, [](AudioSource& s, const Value& clip) {
             s.PlayOneShot(ClipGenerator::standard().clip(clip.asString()));
         });
     r.component<AudioListener>("AudioListener");
+    r.component<ReverbZone>("ReverbZone")
+        .field("preset", &ReverbZone::preset)
+        .field("center", &ReverbZone::center)
+        .field("size", &ReverbZone::size);
 }
 
 }  // namespace nh

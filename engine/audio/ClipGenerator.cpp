@@ -19,6 +19,10 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
+// While a built-in recipe is measured, the building blocks give outlines: clips that
+// know their length and hold no samples.
+thread_local bool measuring = false;
+
 std::size_t frameCount(float seconds) {
     if (!(seconds > 0.f)) return 0;
     return static_cast<std::size_t>(std::lround(std::min(seconds, 600.f) * ClipGenerator::kSampleRate));
@@ -92,6 +96,33 @@ AudioClip music(const std::string& name, float rootHz, const std::vector<int>& s
     return G::mix(name, {drone, fifth, melody});
 }
 
+// A laugh: falling "ha"s, each a buzzing voice with breath on it.
+AudioClip laugh(const std::string& name) {
+    std::vector<AudioClip> parts;
+    const float pitches[] = {330.f, 311.f, 294.f, 262.f, 233.f};
+    std::uint32_t seed = 71;
+    for (float hz : pitches) {
+        const float len = hz > 250.f ? 0.13f : 0.2f;
+        parts.push_back(G::mix(name, {G::sweep(name, hz, hz * 0.92f, len, Wave::Saw, 0.22f, pluck(len * 0.7f, 0.3f)),
+                                      G::tone(name, hz * 2.f, len, Wave::Triangle, 0.08f, pluck(len * 0.5f)),
+                                      G::noiseBurst(name, len, seed++, 0.12f, pluck(len * 0.6f), 0.6f)}));
+        parts.push_back(G::silence(name, 0.07f));
+    }
+    return G::sequence(name, parts);
+}
+
+// A whisper: bright breath in uneven syllables, no voice.
+AudioClip whisper(const std::string& name) {
+    std::vector<AudioClip> parts;
+    const float lengths[] = {0.18f, 0.1f, 0.26f, 0.14f, 0.32f, 0.12f};
+    std::uint32_t seed = 83;
+    for (float len : lengths) {
+        parts.push_back(G::noiseBurst(name, len, seed++, 0.3f, Envelope{0.03f, len * 0.4f, 0.5f, 0.05f}, 0.55f));
+        parts.push_back(G::silence(name, 0.05f));
+    }
+    return G::sequence(name, parts);
+}
+
 }  // namespace
 
 float Envelope::level(float t, float duration) const {
@@ -112,8 +143,11 @@ float Envelope::level(float t, float duration) const {
     return s;
 }
 
+// Built-in recipes use nothing but the building blocks (tone, sweep, noiseBurst, silence,
+// sequence, mix): their length is measured by running them with blocks that only count
+// frames, so a recipe that reads or reshapes samples itself would be told a wrong length.
 ClipGenerator::ClipGenerator() {
-    auto add = [this](std::string n, Recipe r) { recipes_.emplace(std::move(n), std::move(r)); };
+    auto add = [this](std::string n, Recipe r) { recipes_.emplace(std::move(n), Entry{std::move(r), true}); };
     add("footstep", [](const std::string& n) { return footstep(n, 11, 0.2f); });
     add("footstep_1", [](const std::string& n) { return footstep(n, 11, 0.2f); });
     add("footstep_2", [](const std::string& n) { return footstep(n, 23, 0.16f); });
@@ -152,6 +186,10 @@ ClipGenerator::ClipGenerator() {
     add("power_up", [](const std::string& n) {
         return sweep(n, 80.f, 400.f, 1.2f, Wave::Saw, 0.3f, Envelope{0.05f, 0.f, 1.f, 0.3f});
     });
+    add("switch_click", [](const std::string& n) {
+        return mix(n, {noiseBurst(n, 0.05f, 89, 0.6f, pluck(0.03f), 0.8f),
+                       tone(n, 2400.f, 0.03f, Wave::Square, 0.15f, pluck(0.02f))});
+    });
     add("beep", [](const std::string& n) { return tone(n, 1000.f, 0.08f, Wave::Sine, 0.5f); });
     add("denied", [](const std::string& n) {
         return sequence(n, {tone(n, 200.f, 0.15f, Wave::Square, 0.3f), silence(n, 0.05f),
@@ -180,6 +218,21 @@ ClipGenerator::ClipGenerator() {
     add("music_menu", [](const std::string& n) {
         return music(n, 98.f, {0, -99, 3, -99, 7, 5, 3, -99}, 0.75f);
     });
+    add("crying", [](const std::string& n) {
+        // Three falling sobs, a breath, a pause; silent at both ends so it loops cleanly.
+        const Envelope sob{0.04f, 0.15f, 0.6f, 0.12f};
+        std::vector<AudioClip> parts;
+        for (float hz : {560.f, 520.f, 600.f}) {
+            parts.push_back(mix(n, {sweep(n, hz, hz * 0.72f, 0.38f, Wave::Triangle, 0.22f, sob),
+                                   sweep(n, hz * 2.f, hz * 1.44f, 0.38f, Wave::Sine, 0.05f, sob)}));
+            parts.push_back(silence(n, 0.12f));
+        }
+        parts.push_back(noiseBurst(n, 0.3f, 61, 0.12f, Envelope{0.1f, 0.f, 1.f, 0.15f}, 0.3f));
+        parts.push_back(silence(n, 1.4f));
+        return sequence(n, parts);
+    });
+    add("clown_laugh", laugh);
+    add("clown_whisper", whisper);
     add("game_over", [](const std::string& n) {
         return sweep(n, 300.f, 80.f, 1.5f, Wave::Saw, 0.3f, Envelope{0.01f, 0.f, 1.f, 0.5f});
     });
@@ -194,7 +247,7 @@ ClipGenerator::~ClipGenerator() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        queue_.clear();  // clips not made by now are silent if ever read (a process at its end)
+        queue_.clear();  // clips not made by now are made by their first read, if any
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
@@ -205,21 +258,41 @@ ClipRef ClipGenerator::clip(std::string_view nameOrPath) {
     std::lock_guard lock(mutex_);
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     auto recipe = recipes_.find(name);
-    Recipe make = recipe != recipes_.end() ? recipe->second : Recipe(fromName);
-    std::packaged_task<AudioClip()> task([name, make = std::move(make)] {
+    const Entry entry = recipe != recipes_.end() ? recipe->second : Entry{Recipe(fromName), true};
+    std::optional<AudioClip::Shape> shape;
+    if (entry.measurable) {
+        // Built of the blocks alone, a recipe's length is known without its samples.
+        measuring = true;
         try {
-            return make(name);
-        } catch (const std::exception& e) {
-            log::error("Audio: clip '{}' could not be made: {}", name, e.what());
-            return AudioClip(name, kSampleRate, 1, {});
+            shape = AudioClip::Shape{kSampleRate, 1, entry.make(name).frames()};
+        } catch (const std::exception&) {
+            shape.reset();  // made (and its failure logged) when first read
         }
-    });
-    ClipRef made = deferredClip(name, task.get_future());
-    queue_.push_back(std::move(task));
+        measuring = false;
+    }
+    ClipRef made = lazyClip(name, shape, [name, make = entry.make] { return make(name); });
+    cache_.emplace(name, made);
+    if (makeAhead_) queue(made);
+    return made;
+}
+
+void ClipGenerator::queue(const ClipRef& clip) {
+    queue_.push_back(clip);
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_one();
-    cache_.emplace(name, made);
-    return made;
+}
+
+void ClipGenerator::setMakeAhead(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on && !makeAhead_)
+        for (const auto& [name, clip] : cache_)
+            if (!clip->ready()) queue(clip);
+    makeAhead_ = on;
+}
+
+bool ClipGenerator::makesAhead() const {
+    std::lock_guard lock(mutex_);
+    return makeAhead_;
 }
 
 void ClipGenerator::work() {
@@ -227,11 +300,12 @@ void ClipGenerator::work() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and nothing left to make
-        std::packaged_task<AudioClip()> task = std::move(queue_.front());
+        ClipRef clip = queue_.front().lock();
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        task();
+        if (clip) clip->makeSamples();
+        clip.reset();
         lock.lock();
         busy_ = false;
         if (queue_.empty()) {
@@ -257,7 +331,7 @@ bool ClipGenerator::hasRecipe(std::string_view name) const {
 void ClipGenerator::addRecipe(std::string name, Recipe recipe) {
     std::lock_guard lock(mutex_);
     cache_.erase(name);
-    recipes_.insert_or_assign(std::move(name), std::move(recipe));
+    recipes_.insert_or_assign(std::move(name), Entry{std::move(recipe), false});
 }
 
 std::vector<std::string> ClipGenerator::recipeNames() const {
@@ -274,17 +348,20 @@ std::string_view ClipGenerator::stripScheme(std::string_view nameOrPath) {
 }
 
 AudioClip ClipGenerator::tone(std::string name, float hz, float seconds, Wave wave, float amplitude, Envelope env) {
+    if (measuring) return AudioClip::outline(std::move(name), frameCount(seconds));
     return oscillator(std::move(name), hz, hz, seconds, wave, amplitude, env);
 }
 
 AudioClip ClipGenerator::sweep(std::string name, float fromHz, float toHz, float seconds, Wave wave, float amplitude,
                                Envelope env) {
+    if (measuring) return AudioClip::outline(std::move(name), frameCount(seconds));
     return oscillator(std::move(name), fromHz, toHz, seconds, wave, amplitude, env);
 }
 
 AudioClip ClipGenerator::noiseBurst(std::string name, float seconds, std::uint32_t seed, float amplitude, Envelope env,
                                     float brightness) {
     const std::size_t n = frameCount(seconds);
+    if (measuring) return AudioClip::outline(std::move(name), n);
     std::vector<float> s(n);
     Noise noise(seed);
     const float k = std::clamp(brightness, 0.001f, 1.f);
@@ -300,16 +377,27 @@ AudioClip ClipGenerator::noiseBurst(std::string name, float seconds, std::uint32
 }
 
 AudioClip ClipGenerator::silence(std::string name, float seconds) {
+    if (measuring) return AudioClip::outline(std::move(name), frameCount(seconds));
     return AudioClip(std::move(name), kSampleRate, 1, std::vector<float>(frameCount(seconds), 0.f));
 }
 
 AudioClip ClipGenerator::sequence(std::string name, const std::vector<AudioClip>& parts) {
+    if (measuring) {
+        std::size_t n = 0;
+        for (const AudioClip& p : parts) n += p.frames();
+        return AudioClip::outline(std::move(name), n);
+    }
     std::vector<float> s;
     for (const AudioClip& p : parts) s.insert(s.end(), p.samples().begin(), p.samples().end());
     return AudioClip(std::move(name), kSampleRate, 1, std::move(s));
 }
 
 AudioClip ClipGenerator::mix(std::string name, const std::vector<AudioClip>& layers) {
+    if (measuring) {
+        std::size_t n = 0;
+        for (const AudioClip& l : layers) n = std::max(n, l.frames());
+        return AudioClip::outline(std::move(name), n);
+    }
     std::size_t n = 0;
     for (const AudioClip& l : layers) n = std::max(n, l.samples().size());
     std::vector<float> s(n, 0.f);

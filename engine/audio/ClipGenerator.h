@@ -4,14 +4,15 @@
 // name ("clip://footstep_1"). Every name yields a clip: a name without a recipe
 // gets a short tone derived from the name's hash, the same on every run.
 // See docs/audio.md for the list of named clips. A clip asked for is handed out at
-// once and made on the generator's own thread, in the order asked; reading its
-// samples before they are made waits for them (deferredClip).
+// once with its length (a built-in recipe is measured without making its samples);
+// its samples are made when first read, so a run without a sound device never makes
+// them. Once made ahead is on (a sound device is open), every clip is also queued on
+// the generator's own thread as it is asked for, in that order (lazyClip).
 #include "engine/audio/AudioClip.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <future>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -52,13 +53,18 @@ public:
     // Tests that add recipes make a generator of their own.
     static ClipGenerator& standard();
 
-    // The clip for "clip://name" or "name", generated once (on the generator's
-    // thread) and cached.
+    // The clip for "clip://name" or "name", made once and cached.
     ClipRef clip(std::string_view nameOrPath);
-    // Waits until every clip asked for so far is made.
+    // On: the clips handed out and not made yet, and every later one, are made on
+    // the generator's thread ahead of their first read. Off (the start): on first read.
+    void setMakeAhead(bool on);
+    bool makesAhead() const;
+    // Waits until every clip queued so far is made.
     void finish();
     bool hasRecipe(std::string_view name) const;
-    void addRecipe(std::string name, Recipe recipe);  // replaces a recipe of that name
+    // Replaces a recipe of that name. An added recipe is made once to learn its length,
+    // when its clip's length is first read.
+    void addRecipe(std::string name, Recipe recipe);
     std::vector<std::string> recipeNames() const;
 
     static bool isClipPath(std::string_view path);
@@ -81,13 +87,19 @@ public:
     static std::uint64_t hashName(std::string_view name);
 
 private:
+    struct Entry {
+        Recipe make;
+        bool measurable = false;  // built only of the building blocks above
+    };
     void work();
+    void queue(const ClipRef& clip);  // under mutex_
 
-    std::map<std::string, Recipe, std::less<>> recipes_;
+    std::map<std::string, Entry, std::less<>> recipes_;
     mutable std::mutex mutex_;  // content may be loaded off the main thread
     std::unordered_map<std::string, ClipRef> cache_;
+    bool makeAhead_ = false;
     // Clips to make, oldest first, and the thread that makes them (started on the first).
-    std::deque<std::packaged_task<AudioClip()>> queue_;
+    std::deque<std::weak_ptr<const AudioClip>> queue_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     bool busy_ = false;

@@ -6,7 +6,13 @@
 //
 // Spatial blend: OpenAL has no blend between 2D and 3D, and the mixer already
 // applies the blend to the gain, so a voice with a blend of 0.5 or more is
-// placed at its position (panned), anything less plays centred on the listener.
+// placed at its position (panned, moving with its velocity), anything less
+// plays centred on the listener.
+//
+// Reverb: where the device has the effects extension, one reverb effect in one
+// effect slot; every placed voice sends to it, centred ones (music, the
+// interface) stay dry. A dry room empties the slot. Without the extension
+// (some drivers) every voice is heard dry and nothing else changes.
 //
 // A voice that the mixer reports as finished may still have a few milliseconds
 // queued in OpenAL; it runs out on its own and its source returns to the pool
@@ -18,6 +24,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +52,19 @@ struct OpenALBackend::Impl {
     std::vector<ALuint> freeSources;
     int created = 0;
 
+    struct Efx {
+        LPALGENEFFECTS genEffects = nullptr;
+        LPALDELETEEFFECTS deleteEffects = nullptr;
+        LPALEFFECTI effecti = nullptr;
+        LPALEFFECTF effectf = nullptr;
+        LPALGENAUXILIARYEFFECTSLOTS genSlots = nullptr;
+        LPALDELETEAUXILIARYEFFECTSLOTS deleteSlots = nullptr;
+        LPALAUXILIARYEFFECTSLOTI sloti = nullptr;
+        ALuint effect = 0;
+        ALuint slot = 0;
+    } efx;
+    bool reverbReady = false;  // the effect and its slot exist
+
     bool open();
     void close();
     void makeCurrent() const {
@@ -57,16 +77,83 @@ struct OpenALBackend::Impl {
         auto it = voices.find(v);
         return it == voices.end() ? 0 : it->second;
     }
-    static void place(ALuint src, float blend, const glm::vec3& p) {
-        if (blend >= 0.5f) {
+    void place(ALuint src, float blend, const glm::vec3& p, const glm::vec3& v) const {
+        const bool placed = blend >= 0.5f;
+        if (placed) {
             alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
             alSource3f(src, AL_POSITION, p.x, p.y, -p.z);
+            alSource3f(src, AL_VELOCITY, v.x, v.y, -v.z);
         } else {
             alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(src, AL_POSITION, 0.f, 0.f, 0.f);
+            alSource3f(src, AL_VELOCITY, 0.f, 0.f, 0.f);
+        }
+        if (reverbReady)
+            alSource3i(src, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(placed ? efx.slot : AL_EFFECTSLOT_NULL), 0,
+                       AL_FILTER_NULL);
+    }
+    void openReverb();
+    void applyReverb(const ReverbSettings& r) const;
+};
+
+void OpenALBackend::Impl::openReverb() {
+    if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
+        log::info("Audio: the sound device has no room effects; sounds are heard dry");
+        return;
+    }
+    auto proc = [](const char* name) { return alGetProcAddress(name); };
+    efx.genEffects = reinterpret_cast<LPALGENEFFECTS>(proc("alGenEffects"));
+    efx.deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(proc("alDeleteEffects"));
+    efx.effecti = reinterpret_cast<LPALEFFECTI>(proc("alEffecti"));
+    efx.effectf = reinterpret_cast<LPALEFFECTF>(proc("alEffectf"));
+    efx.genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(proc("alGenAuxiliaryEffectSlots"));
+    efx.deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(proc("alDeleteAuxiliaryEffectSlots"));
+    efx.sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(proc("alAuxiliaryEffectSloti"));
+    if (!efx.genEffects || !efx.deleteEffects || !efx.effecti || !efx.effectf || !efx.genSlots || !efx.deleteSlots ||
+        !efx.sloti) {
+        log::info("Audio: the sound device has no room effects; sounds are heard dry");
+        return;
+    }
+    alGetError();
+    efx.genEffects(1, &efx.effect);
+    efx.genSlots(1, &efx.slot);
+    if (alGetError() == AL_NO_ERROR) {
+        efx.effecti(efx.effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+        if (alGetError() == AL_NO_ERROR) {
+            reverbReady = true;
+            return;
         }
     }
-};
+    log::info("Audio: the sound device has no reverb; sounds are heard dry");
+    if (efx.slot) efx.deleteSlots(1, &efx.slot);
+    if (efx.effect) efx.deleteEffects(1, &efx.effect);
+    efx.slot = efx.effect = 0;
+    alGetError();
+}
+
+void OpenALBackend::Impl::applyReverb(const ReverbSettings& r) const {
+    if (!reverbReady) return;
+    if (r.dry()) {
+        efx.sloti(efx.slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        return;
+    }
+    // Limited to what the effect accepts; a value outside is refused, not clamped, by OpenAL.
+    auto set = [this](ALenum param, float v, float lo, float hi) {
+        efx.effectf(efx.effect, param, std::isfinite(v) ? std::clamp(v, lo, hi) : lo);
+    };
+    set(AL_REVERB_DENSITY, r.density, 0.f, 1.f);
+    set(AL_REVERB_DIFFUSION, r.diffusion, 0.f, 1.f);
+    set(AL_REVERB_GAIN, r.gain, 0.f, 1.f);
+    set(AL_REVERB_GAINHF, r.gainHF, 0.f, 1.f);
+    set(AL_REVERB_DECAY_TIME, r.decayTime, 0.1f, 20.f);
+    set(AL_REVERB_DECAY_HFRATIO, r.decayHFRatio, 0.1f, 2.f);
+    set(AL_REVERB_REFLECTIONS_GAIN, r.reflectionsGain, 0.f, 3.16f);
+    set(AL_REVERB_REFLECTIONS_DELAY, r.reflectionsDelay, 0.f, 0.3f);
+    set(AL_REVERB_LATE_REVERB_GAIN, r.lateGain, 0.f, 10.f);
+    set(AL_REVERB_LATE_REVERB_DELAY, r.lateDelay, 0.f, 0.1f);
+    // The slot takes a copy of the effect: it is loaded again after every change.
+    efx.sloti(efx.slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(efx.effect));
+}
 
 bool OpenALBackend::Impl::open() {
     if (options.loopback) {
@@ -105,6 +192,7 @@ bool OpenALBackend::Impl::open() {
     makeCurrent();
     alDistanceModel(AL_NONE);  // the mixer attenuates
     alGetError();
+    openReverb();
     return true;
 }
 
@@ -120,6 +208,11 @@ void OpenALBackend::Impl::close() {
             alDeleteSources(1, &src);
         }
         for (ALuint src : freeSources) alDeleteSources(1, &src);
+        // The slot before its effect, and both before the context goes.
+        if (reverbReady) {
+            efx.deleteSlots(1, &efx.slot);
+            efx.deleteEffects(1, &efx.effect);
+        }
         // Buffers last: OpenAL refuses to delete a buffer still attached to a source.
         for (auto& [p, b] : buffers) alDeleteBuffers(1, &b.id);
         if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
@@ -129,6 +222,8 @@ void OpenALBackend::Impl::close() {
     draining.clear();
     freeSources.clear();
     buffers.clear();
+    reverbReady = false;
+    efx.slot = efx.effect = 0;
     context = nullptr;
     if (device) alcCloseDevice(device);
     device = nullptr;
@@ -208,7 +303,7 @@ void OpenALBackend::start(VoiceId voice, SourceId, const ClipRef& clip, const Vo
     alSourcef(src, AL_GAIN, params.gain);
     alSourcef(src, AL_PITCH, params.pitch);
     alSourcei(src, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
-    Impl::place(src, params.spatialBlend, params.position);
+    impl_->place(src, params.spatialBlend, params.position, params.velocity);
     if (offset > 0.0) alSourcef(src, AL_SEC_OFFSET, static_cast<float>(offset));
     alSourcePlay(src);
     impl_->voices[voice] = src;
@@ -250,10 +345,11 @@ void OpenALBackend::setLoop(VoiceId voice, bool loop, double) {
     }
 }
 
-void OpenALBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double) {
+void OpenALBackend::setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position,
+                               const glm::vec3& velocity, double) {
     if (const ALuint src = impl_->voiceSource(voice)) {
         impl_->makeCurrent();
-        Impl::place(src, spatialBlend, position);
+        impl_->place(src, spatialBlend, position, velocity);
     }
 }
 
@@ -264,6 +360,20 @@ void OpenALBackend::seek(VoiceId voice, double offset, double) {
     }
 }
 
+void OpenALBackend::pause(VoiceId voice, double) {
+    if (const ALuint src = impl_->voiceSource(voice)) {
+        impl_->makeCurrent();
+        alSourcePause(src);
+    }
+}
+
+void OpenALBackend::resume(VoiceId voice, double) {
+    if (const ALuint src = impl_->voiceSource(voice)) {
+        impl_->makeCurrent();
+        alSourcePlay(src);
+    }
+}
+
 void OpenALBackend::setListener(const ListenerPose& pose, double) {
     if (silent()) return;
     impl_->makeCurrent();
@@ -271,7 +381,16 @@ void OpenALBackend::setListener(const ListenerPose& pose, double) {
     const ALfloat orientation[6] = {pose.forward.x, pose.forward.y, -pose.forward.z,
                                     pose.up.x,      pose.up.y,      -pose.up.z};
     alListenerfv(AL_ORIENTATION, orientation);
+    alListener3f(AL_VELOCITY, pose.velocity.x, pose.velocity.y, -pose.velocity.z);
 }
+
+void OpenALBackend::setReverb(const ReverbSettings& reverb, double) {
+    if (silent()) return;
+    impl_->makeCurrent();
+    impl_->applyReverb(reverb);
+}
+
+bool OpenALBackend::hasReverb() const { return impl_->reverbReady; }
 
 void OpenALBackend::update(double) {
     if (silent() || impl_->draining.empty()) return;

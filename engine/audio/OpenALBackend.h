@@ -1,7 +1,9 @@
 #pragma once
 // Sound through OpenAL Soft. Each voice takes an OpenAL source from a pool; each
 // clip becomes one OpenAL buffer, made on its first play and kept. The mixer does
-// all attenuation, so OpenAL's own distance model is off and positions only pan.
+// all attenuation, so OpenAL's own distance model is off: positions pan, the
+// listener's and sources' velocities shift the pitch of what passes by, and the
+// room's reverb is heard through the effects extension where the device has it.
 //
 // When no device can be opened (a machine without a sound card) the backend
 // logs one warning and stays silent: the game goes on, the mixer still keeps
@@ -38,15 +40,20 @@ public:
     void setGain(VoiceId voice, float gain, double now) override;
     void setPitch(VoiceId voice, float pitch, double now) override;
     void setLoop(VoiceId voice, bool loop, double now) override;
-    void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, double now) override;
+    void setSpatial(VoiceId voice, float spatialBlend, const glm::vec3& position, const glm::vec3& velocity,
+                    double now) override;
     void seek(VoiceId voice, double offset, double now) override;
+    void pause(VoiceId voice, double now) override;
+    void resume(VoiceId voice, double now) override;
     void setListener(const ListenerPose& pose, double now) override;
+    void setReverb(const ReverbSettings& reverb, double now) override;
     void update(double now) override;
 
     // Loopback only: fills interleaved stereo frames (two floats each). False otherwise.
     bool render(std::span<float> stereo);
     int sampleRate() const;       // of the output, 0 when silent
     int sourcesInUse() const;     // OpenAL sources taken by voices (sounding or running out)
+    bool hasReverb() const;       // the device took the reverb effect (false when silent)
 
 private:
     struct Impl;

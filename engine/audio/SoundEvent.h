@@ -1,7 +1,7 @@
 #pragma once
 // What a source just did, for observers of the audio system (the scenario
-// runner's trace): a play, a one-shot, a stop, or a change of volume while
-// something sounds on it.
+// runner's trace): a play, a one-shot, a stop, a pause or its end, or a change
+// of volume while something sounds on it.
 #include <string>
 
 namespace nh {
@@ -9,10 +9,10 @@ namespace nh {
 class AudioSource;
 
 struct SoundEvent {
-    enum class Kind { Play, OneShot, Stop, Volume };
+    enum class Kind { Play, OneShot, Stop, Volume, Pause, UnPause };
     Kind kind = Kind::Play;
     const AudioSource* source = nullptr;
-    std::string clip;     // the clip's name; empty for a stop
+    std::string clip;     // the clip's name; empty for a stop, a pause and an unpause
     float volume = 1.f;   // the source's volume (a one-shot's: times its scale)
     float pitch = 1.f;
     bool loop = false;

@@ -21,9 +21,31 @@ SoundManager::~SoundManager() {
     }
 }
 
-void SoundManager::apply(const MusicTrack& t) {
-    const float v = std::clamp(t.volume, 0.f, 1.f) * t.fade * globalMusicVolume_;
-    world_.system<AudioSystem>().mixer().setVolume(t.source, v);
+float SoundManager::heard(const MusicTrack& t) const {
+    return std::clamp(t.volume, 0.f, 1.f) * t.fade * duck_ * globalMusicVolume_;
+}
+
+void SoundManager::apply(const MusicTrack& t) { world_.system<AudioSystem>().mixer().setVolume(t.source, heard(t)); }
+
+void SoundManager::duckMusic(float level, float fadeSeconds) {
+    const float target = std::isfinite(level) ? std::clamp(level, 0.f, 1.f) : 1.f;
+    if (target == duckTarget_) return;  // already there, or on its way
+    duckTarget_ = target;
+    const float f = seconds(fadeSeconds);
+    duckRate_ = f > 0.f ? std::abs(duckTarget_ - duck_) / f : 0.f;
+    if (!observers_.empty()) {
+        MusicEvent e{MusicEvent::Kind::Duck, std::string(), duckTarget_};
+        e.fade = f;
+        notify(e);
+    }
+    if (f <= 0.f) stepDuck(0.f);
+}
+
+void SoundManager::stepDuck(float dt) {
+    if (duck_ == duckTarget_) return;
+    const float step = duckRate_ > 0.f ? duckRate_ * dt : 1.f;
+    duck_ = duck_ < duckTarget_ ? std::min(duckTarget_, duck_ + step) : std::max(duckTarget_, duck_ - step);
+    for (const MusicTrack& t : tracks_) apply(t);
 }
 
 void SoundManager::end(MusicTrack& t) {
@@ -85,7 +107,7 @@ int SoundManager::PlayMusic(const ClipRef& clip, float volume, bool loop, bool p
     SourceSettings s;
     s.loop = loop;
     s.mixerGroup = kMusicGroup;
-    s.volume = std::clamp(t.volume, 0.f, 1.f) * t.fade * globalMusicVolume_;
+    s.volume = std::clamp(heard(t), 0.f, 1.f);
     t.source = mixer.createSource(s);
     mixer.play(t.source, clip);
     tracks_.push_back(t);
@@ -143,12 +165,13 @@ const SoundManager::MusicTrack* SoundManager::track(int id) const {
 
 float SoundManager::trackVolume(int id) const {
     const MusicTrack* t = track(id);
-    return t ? std::clamp(std::clamp(t->volume, 0.f, 1.f) * t->fade * globalMusicVolume_, 0.f, 1.f) : 0.f;
+    return t ? std::clamp(heard(*t), 0.f, 1.f) : 0.f;
 }
 
 void SoundManager::onInput(World& world) {
-    if (tracks_.empty()) return;
     const float dt = world.time().unscaledDeltaTime();
+    stepDuck(dt);
+    if (tracks_.empty()) return;
     AudioMixer& mixer = world_.system<AudioSystem>().mixer();
     std::erase_if(tracks_, [&](MusicTrack& t) {
         if (!mixer.isPlaying(t.source)) {  // a track without loop came to its end

@@ -58,10 +58,18 @@ public:
     float globalMusicVolume() const { return globalMusicVolume_; }
     void setGlobalMusicVolume(float volume);
 
+    // Lowers all music to level × its volume (hiding: the house holds its breath),
+    // gliding there linearly over seconds of real time (0: at once); 1 brings it
+    // back. A new duck starts from wherever the last one got to; one to the
+    // level the music already has or glides to changes nothing.
+    void duckMusic(float level, float seconds);
+    float musicDuck() const { return duck_; }        // now, [0, 1]
+    float musicDuckTarget() const { return duckTarget_; }
+
     // Tracks still sounding (fading out included), oldest first.
     const std::vector<MusicTrack>& tracks() const { return tracks_; }
     const MusicTrack* track(int id) const;
-    // The volume heard from a track: volume × fade × global volume; 0 once it has ended.
+    // The volume heard from a track: volume × fade × duck × global volume; 0 once it has ended.
     float trackVolume(int id) const;
     bool isMusicPlaying() const { return !tracks_.empty(); }
 
@@ -75,6 +83,8 @@ public:
 
 private:
     void apply(const MusicTrack& t);
+    float heard(const MusicTrack& t) const;
+    void stepDuck(float dt);
     void end(MusicTrack& t);
     void notify(const MusicEvent& e) const;
     void fadingOut(const MusicTrack& t, float seconds) const;
@@ -83,6 +93,9 @@ private:
     std::vector<MusicTrack> tracks_;
     SourceId sfx_ = 0;
     float globalMusicVolume_ = 1.f;
+    float duck_ = 1.f;
+    float duckTarget_ = 1.f;
+    float duckRate_ = 0.f;  // per second, towards the target
     int nextId_ = 1;
     std::vector<std::pair<int, std::function<void(const MusicEvent&)>>> observers_;
     int nextObserver_ = 1;

@@ -101,7 +101,8 @@ std::shared_ptr<const SceneDocument> SceneDocument::read(const std::filesystem::
                     return it->second.doc;
             }
             const std::size_t before = errors.size();
-            auto doc = parse(bytes, source, errors, limits);
+            ContentError err;
+            auto doc = layout(DocumentReader::parseFileBytes(bytes, source, err, limits), err, source, errors);
             if (doc && errors.size() == before) {
                 std::lock_guard lock(readMutex);
                 readDocuments[key] = {std::move(bytes), limits, doc};

@@ -13,8 +13,24 @@ struct Parsed {
     enum class Kind { Special, Static, Field, Property, Object } kind = Kind::Object;
     std::string object;     // object path
     std::string component;  // type name after '#'
+    std::size_t index = 0;  // Type[N]: the Nth component of the type on the object, from 0
     std::string member;     // field path, property, special or static field
 };
+
+// "Type" or "Type[N]" (N from 0 to 999) into the type and N.
+bool parseIndex(std::string& type, std::size_t& index, std::string& err) {
+    const auto open = type.find('[');
+    if (open == std::string::npos) return true;
+    const std::string digits = type.substr(open + 1, type.size() - open - 2);
+    if (type.back() != ']' || digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        err = "a component index is written Type[N] with N from 0 to 999";
+        return false;
+    }
+    index = std::stoul(digits);
+    type.resize(open);
+    return true;
+}
 
 bool parse(std::string_view path, Parsed& p, std::string& err) {
     if (path.empty()) {
@@ -50,7 +66,7 @@ bool parse(std::string_view path, Parsed& p, std::string& err) {
         }
         p.kind = Parsed::Kind::Field;
         p.member = std::string(rest.substr(dot + 1));
-        return true;
+        return parseIndex(p.component, p.index, err);
     }
     const auto dot = path.rfind('.');
     if (dot != std::string_view::npos && path.find('/', dot) == std::string_view::npos) {
@@ -102,16 +118,36 @@ Component* componentOf(World& world, const Registry& registry, const Parsed& p, 
         return nullptr;
     }
     const TypeInfo* t = registry.find(p.component);
-    if (!t || t->kind != TypeKind::Component) {
+    if (!t || t->kind != TypeKind::Component || !t->instanceOf) {
         err = "'" + p.component + "' is not a component type";
         return nullptr;
     }
-    Component* c = registry.findComponent(*o, p.component);
-    if (!c) err = "object '" + p.object + "' has no " + p.component + " component";
-    return c;
+    std::size_t seen = 0;
+    for (auto& c : o->components())
+        if (!c->destroying() && t->instanceOf(*c) && seen++ == p.index) return c.get();
+    if (seen == 0)
+        err = "object '" + p.object + "' has no " + p.component + " component";
+    else
+        err = "object '" + p.object + "' has " + std::to_string(seen) + " " + p.component + " component" +
+              (seen == 1 ? "" : "s");
+    return nullptr;
 }
 
 }  // namespace
+
+Component* ValuePath::component(World& world, const Registry& registry, std::string_view path, std::string& error) {
+    Parsed p;
+    p.kind = Parsed::Kind::Field;
+    const auto hash = path.rfind('#');
+    if (hash == std::string_view::npos || hash == 0 || hash + 1 == path.size()) {
+        error = "a component is written Path#Component";
+        return nullptr;
+    }
+    p.object = std::string(path.substr(0, hash));
+    p.component = std::string(path.substr(hash + 1));
+    if (!parseIndex(p.component, p.index, error)) return nullptr;
+    return componentOf(world, registry, p, error);
+}
 
 SceneObject* ValuePath::object(World& world, std::string_view path) {
     return world.findObjectByPath(std::string(path));

@@ -3,6 +3,8 @@
 //
 //   House/Hall/Door#Door.isOpen       a field of a component (records: "#FirstPersonController.look.speed")
 //   House/Hall/Door#Door.enabled      whether the component is enabled
+//   Player#AudioSource[1].volume      the second component of a type on the object (from 0;
+//                                     Type alone is Type[0]); reading, writing and calling alike
 //   Player.position                   an object's active, activeInHierarchy, position, localPosition,
 //                                     rotation (Euler degrees), scale, layer, tag or name
 //   static:GameController.playerState a registered static value
@@ -17,6 +19,7 @@
 #include <string_view>
 
 namespace nh {
+class Component;
 class World;
 class SceneObject;
 }  // namespace nh
@@ -37,6 +40,8 @@ public:
     // `result`, keeps the operation's result there (an error when it returns none).
     static bool call(World& world, const Registry& registry, std::string_view target, const Node& arg,
                      std::string& error, Value* result = nullptr);
+    // The component "Path#Type" or "Path#Type[N]", or nullptr with the reason.
+    static Component* component(World& world, const Registry& registry, std::string_view path, std::string& error);
     // The object of a path, or nullptr.
     static SceneObject* object(World& world, std::string_view path);
 };

@@ -31,10 +31,14 @@ void ActionList::removeListener(std::uint64_t id) {
 namespace {
 // The lists running on this thread, outermost first. A list that runs again while
 // it runs (a button whose click clicks itself) or a chain deeper than kMaxDepth
-// would recurse until the stack overflows: the chain is stopped instead, with one
-// error, and every list still running in it returns without running more.
+// would recurse until the stack overflows; lists that each call two others (each
+// calling two, ...) stay within the depth but double the work at every level. The
+// chain is stopped instead, with one error, and every list still running in it
+// returns without running more. A chain is one outermost call and every list it
+// runs, however deep: at most kMaxInvocations lists in all.
 struct Chain {
     std::vector<const ActionList*> running;
+    std::size_t invocations = 0;
     bool stopped = false;
 };
 Chain& chain() {
@@ -48,20 +52,30 @@ void ActionList::invoke() const {
     Chain& c = chain();
     if (c.stopped) return;
     const bool reentered = std::find(c.running.begin(), c.running.end(), this) != c.running.end();
-    if (reentered || c.running.size() >= kMaxDepth) {
-        const SceneObject* first = entries_.empty() ? nullptr : entries_.front().target.get();
+    const bool tooDeep = c.running.size() >= kMaxDepth;
+    const bool tooMany = c.invocations >= kMaxInvocations;
+    if (reentered || tooDeep || tooMany) {
+        // A list running itself or too deep is the place; past the count, where the chain began.
+        const ActionList& place = tooMany && !reentered && !tooDeep ? *c.running.front() : *this;
+        const SceneObject* first = place.entries_.empty() ? nullptr : place.entries_.front().target.get();
         log::error("Action chain stopped: {}{}",
-                   reentered ? "an action list runs itself again" : "action lists call action lists more than 32 deep",
+                   reentered ? "an action list runs itself again"
+                   : tooDeep ? "action lists call action lists more than 32 deep"
+                             : fmt::format("one call ran more than {} action lists", kMaxInvocations),
                    first ? fmt::format(" (its first action targets '{}')", first->path()) : std::string());
         c.stopped = true;
         return;
     }
     c.running.push_back(this);
+    ++c.invocations;
     struct Leave {
         Chain& c;
         ~Leave() {
             c.running.pop_back();
-            if (c.running.empty()) c.stopped = false;
+            if (c.running.empty()) {
+                c.stopped = false;
+                c.invocations = 0;
+            }
         }
     } leave{c};
     // Copies: an action may change this list (or destroy its owner) while it runs.

@@ -41,7 +41,11 @@ public:
     std::size_t listenerCount() const { return listeners_.size(); }
 
     bool empty() const { return entries_.empty() && listeners_.empty(); }
+    // Runs the entries, then the listeners. A list that runs itself again, lists
+    // nested more than 32 deep, or one outermost call that would run more than
+    // kMaxInvocations lists in all stop the whole chain with one error.
     void invoke() const;
+    static constexpr std::size_t kMaxInvocations = 10000;
 
 private:
     std::vector<ActionEntry> entries_;

@@ -85,6 +85,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroying_ = false;
     bool queuedStart_ = false;
+    bool frameTicked_ = false;    // a frame tick was started for it (World::startFrameTick)
     int tickSlot_[kTickListCount] = {-1, -1, -1};  // its place on each list, -1 when off it
 };
 

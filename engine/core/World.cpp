@@ -191,7 +191,10 @@ void World::destroy(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroying_ = true;
-        for (auto& c : o->components_) c->destroying_ = true;
+        for (auto& c : o->components_) {
+            c->destroying_ = true;
+            tickHostDying_ |= c->frameTicked_;
+        }
         for (SceneObject* ch : o->children_) stack.push_back(ch);
     }
     destroyQueue_.emplace_back(&object);
@@ -200,6 +203,7 @@ void World::destroy(SceneObject& object) {
 void World::destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    tickHostDying_ |= component.frameTicked_;
     componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -398,6 +402,82 @@ void World::runTickList(TickList list, const char* handler, Fn&& fn) {
     }
 }
 
+void World::startFrameTick(Component& host, std::function<void()> fn) {
+    if (host.destroying_ || host.object_->destroying_ || !host.object_->activeInHierarchy_ || !fn) return;
+    host.frameTicked_ = true;
+    joiningTicks_.push_back({{&host, std::move(fn)}, time_.frameCount_});
+}
+
+std::size_t World::frameTickCount() const {
+    std::size_t n = 0;
+    for (const FrameTick& t : frameTicks_) n += t.host != nullptr;
+    for (const JoiningTick& j : joiningTicks_) n += j.tick.host != nullptr;
+    return n;
+}
+
+// Frees nothing but forgets the ticks of hosts marked for destruction, while they
+// still exist: called before a flush frees components, so the walk never meets a
+// freed host. Their ticks would end at their next turn anyway.
+void World::dropDyingFrameTicks() {
+    if (!tickHostDying_) return;
+    tickHostDying_ = false;
+    auto drop = [this](FrameTick& t) {
+        if (t.host && (t.host->destroying_ || t.host->object_->destroying_)) {
+            t.host = nullptr;
+            frameTicksDirty_ = true;
+        }
+    };
+    for (FrameTick& t : frameTicks_) drop(t);
+    for (JoiningTick& j : joiningTicks_) drop(j.tick);
+}
+
+void World::runFrameTicks() {
+    trace("frame ticks");
+    if (frameTicksDirty_) {
+        std::erase_if(frameTicks_, [](const FrameTick& t) { return !t.host; });
+        std::erase_if(joiningTicks_, [](const JoiningTick& j) { return !j.tick.host; });
+        frameTicksDirty_ = false;
+    }
+    // Ticks started before this frame join the walk (a prefix: start frames only grow).
+    const auto due = std::find_if(joiningTicks_.begin(), joiningTicks_.end(),
+                                  [&](const JoiningTick& j) { return j.startFrame >= time_.frameCount_; });
+    if (due != joiningTicks_.begin()) {
+        for (auto it = joiningTicks_.begin(); it != due; ++it) frameTicks_.push_back(std::move(it->tick));
+        joiningTicks_.erase(joiningTicks_.begin(), due);
+    }
+    // Ticks started during the walk join in a later frame, so frameTicks_ does not grow here.
+    const std::size_t n = frameTicks_.size();
+    constexpr std::size_t kAhead = 8;  // hosts are scattered: ask for a later host's flags while this one runs
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Component* later = frameTicks_[i + kAhead].host) __builtin_prefetch(&later->enabledCalled_);
+        FrameTick& t = frameTicks_[i];
+        Component* c = t.host;
+        if (!c) continue;
+        // One check: an enabled component whose onEnable ran and that is not being
+        // destroyed has a live, active object. Anything else is looked at closely.
+        if (!c->enabledCalled_ || c->destroying_) {
+            if (c->destroying_ || c->object_->destroying_ || !c->object_->activeInHierarchy_) {
+                t.host = nullptr;
+                frameTicksDirty_ = true;
+                continue;
+            }
+            if (!c->enabled_) continue;
+        }
+        try {
+            t.fn();
+        } catch (const std::exception& e) {
+            log::error("Frame tick of {} on '{}' failed: {}", c->typeName_, c->object_->name(), e.what());
+            t.host = nullptr;
+            frameTicksDirty_ = true;
+        } catch (...) {
+            log::error("Frame tick of {} on '{}' failed", c->typeName_, c->object_->name());
+            t.host = nullptr;
+            frameTicksDirty_ = true;
+        }
+    }
+}
+
 void World::runStarts() {
     // Starts queued while this runs (by other start handlers) run in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -450,6 +530,7 @@ void World::freeObject(SceneObject& root) {
     for (SceneObject* o : subtree) {
         if (o->listed_) std::erase(changedObjects_, o);
     }
+    dropDyingFrameTicks();
     // Children objects that were added to the subtree during the handlers are freed too.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         (*it)->children_.clear();
@@ -465,6 +546,7 @@ void World::flushDestroyed() {
         if (c->created_) guarded("onDestroy", [&] { c->onDestroy(); });
         removeFromTickLists(*c);
         if (c->queuedStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        dropDyingFrameTicks();
         auto& comps = c->object_->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
     }
@@ -551,6 +633,7 @@ void World::frame(double real, const SimulatedClock* simulated) {
     runTickList(TickList::Update, "onUpdate", [](Component& c) { c.onUpdate(); });
     trace("delayed calls");
     delayedCalls_.run(time_.time_);
+    runFrameTicks();
     eachSystem("routines", [&](EngineSystem& s) { s.onRoutines(*this); });
     eachSystem("tweens", [&](EngineSystem& s) { s.onTweens(*this); });
     eachSystem("jobs", [&](EngineSystem& s) { s.onJobs(*this); });

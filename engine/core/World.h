@@ -153,6 +153,17 @@ public:
     // late handler a live, enabled component overrides. Idle components add nothing.
     std::size_t perFrameHandlerCount() const;
 
+    // ---- Frame ticks ----
+    // Calls `fn` once a frame at the start of the routine phase, from the next
+    // frame's on, in every frame in which `host` is enabled and its object active.
+    // The tick ends for good at the first frame in which the object is destroyed or
+    // inactive in the hierarchy, or when `fn` throws (logged); nothing stops it
+    // otherwise. Ticks run in the order they were started; a host already gone gets
+    // none. Each costs one check of its host and one call per frame.
+    void startFrameTick(Component& host, std::function<void()> fn);
+    // Ticks started and not yet ended (a tick whose host went ends at its next turn).
+    std::size_t frameTickCount() const;
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -169,6 +180,8 @@ private:
     template <typename Fn>
     void runTickList(TickList list, const char* handler, Fn&& fn);
     void compactTickList(int list);
+    void runFrameTicks();
+    void dropDyingFrameTicks();
     void addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
     template <typename Fn>
     void eachSystem(const char* phase, Fn&& fn);
@@ -197,6 +210,19 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> tickLists_[kTickListCount];
     bool tickListDirty_[kTickListCount] = {};
+
+    struct FrameTick {
+        Component* host;  // null once the tick has ended
+        std::function<void()> fn;
+    };
+    struct JoiningTick {
+        FrameTick tick;
+        std::int64_t startFrame;  // first called in a later frame
+    };
+    std::vector<FrameTick> frameTicks_;      // walked every frame
+    std::vector<JoiningTick> joiningTicks_;  // started, in start order; join the walk from their next frame
+    bool frameTicksDirty_ = false;         // an ended tick is still on frameTicks_
+    bool tickHostDying_ = false;           // a host with a tick was marked for destruction
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;

@@ -81,6 +81,22 @@ bool InputBindings::claim(const std::string& name) {
     return true;
 }
 
+void InputBindings::defineAxis(const std::string& axis, std::vector<std::string> negative,
+                               std::vector<std::string> positive) {
+    axes_[axis] = {std::move(negative), std::move(positive)};
+}
+
+float InputBindings::axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) return input().getAxis(name);
+    const auto anyHeld = [this](const std::vector<std::string>& actions) {
+        for (const auto& a : actions)
+            if (held(a)) return true;
+        return false;
+    };
+    return (anyHeld(it->second.second) ? 1.f : 0.f) - (anyHeld(it->second.first) ? 1.f : 0.f);
+}
+
 std::string InputBindings::rebindKey(const std::string& name, const std::string& key) {
     InputAction* a = findMutable(name);
     if (!a) return "There is no action " + name;

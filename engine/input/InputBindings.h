@@ -46,6 +46,11 @@ public:
     // callers false: one press works one on-screen control.
     bool claim(const std::string& name);
 
+    // An axis made of actions: -1 while a negative action is held, 1 while a positive
+    // one is, 0 for both or neither. An axis not defined here is Input's key axis.
+    void defineAxis(const std::string& axis, std::vector<std::string> negative, std::vector<std::string> positive);
+    float axis(const std::string& name) const;
+
     // While a controls panel waits for a new key, presses choose it and act on nothing.
     void setListening(bool on) { listening_ = on; }
     bool listening() const { return listening_; }
@@ -69,6 +74,7 @@ private:
     World* world_;
     std::vector<InputAction> actions_;
     std::map<std::string, std::int64_t> claimedFrame_;
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> axes_;
     bool listening_ = false;
 };
 

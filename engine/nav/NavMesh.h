@@ -43,6 +43,7 @@ public:
     bool hasDoorway(const NavMeshDoorway& doorway) const;
 
     NavPath CalculatePath(const glm::vec3& from, const glm::vec3& to) const { return data_.findPath(from, to); }
+    void CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const { data_.findPath(from, to, path); }
     // The mesh point nearest to p within maxDistance (horizontally; twice that vertically).
     std::optional<NavPoint> SamplePosition(const glm::vec3& p, float maxDistance) const;
 

@@ -54,11 +54,13 @@ bool NavMeshAgent::plan() {
     }
     pending_ = false;
     passageVersion_ = nav.passageVersion();
-    const NavPath path = nav.CalculatePath(on_.position, destination_);
-    status_ = path.status;
-    corners_ = path.corners;
+    // Planned into the spare path and swapped in: both keep their storage.
+    nav.CalculatePath(on_.position, destination_, spare_);
+    corners_.swap(spare_.corners);
+    spare_.corners.reserve(corners_.capacity());  // at the first plan: both are sized from then on
+    status_ = spare_.status;
     next_ = corners_.size() > 1 ? 1 : corners_.size();
-    hasPath_ = path.status != NavPathStatus::None;
+    hasPath_ = status_ != NavPathStatus::None;
     return hasPath_;
 }
 

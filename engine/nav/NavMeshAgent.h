@@ -50,6 +50,7 @@ private:
     void turnTowards(const glm::vec3& direction, float dt);
 
     std::vector<glm::vec3> corners_;
+    NavPath spare_;  // the last plan's storage, for the next
     std::size_t next_ = 0;  // the corner being walked to
     NavPoint on_;           // where the agent stands on the mesh
     std::uint32_t meshVersion_ = 0;

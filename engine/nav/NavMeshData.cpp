@@ -20,6 +20,7 @@
 #include "engine/math/Vectors.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/DocumentCache.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -28,7 +29,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace nh {
 
@@ -48,12 +52,38 @@ constexpr unsigned short kClosedFlag = 2;
 class BuildContext : public rcContext {
 public:
     BuildContext() : rcContext(true) {}
+    int errors = 0;
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int) override {
-        if (category == RC_LOG_ERROR) log::warn("navmesh: {}", msg);
+        if (category != RC_LOG_ERROR) return;
+        ++errors;
+        log::warn("navmesh: {}", msg);
     }
 };
+
+template <typename T>
+void appendBytes(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What a build depends on, as bytes: the cooked mesh is kept under their hash.
+std::string buildKey(std::span<const glm::vec3> vertices, const std::vector<int>& tris, const NavBuildSettings& s,
+                     std::span<const NavVolume> volumes) {
+    std::string key = "navmesh 1 ";
+    appendBytes(key, DT_NAVMESH_VERSION);
+    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight})
+        appendBytes(key, f);
+    for (const glm::vec3& v : vertices)
+        for (int i = 0; i < 3; ++i) appendBytes(key, v[i]);
+    appendBytes(key, tris.size());
+    key.append(reinterpret_cast<const char*>(tris.data()), tris.size() * sizeof(int));
+    for (const NavVolume& b : volumes)
+        for (float f : {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z,
+                        b.rotation.w, b.rotation.x, b.rotation.y, b.rotation.z})
+            appendBytes(key, f);
+    return key;
+}
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -168,6 +198,16 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
         if (len > 0.f && n.y / len > walkableY) areas[std::size_t(t)] = RC_WALKABLE_AREA;
     }
 
+    // A mesh built before from the same inputs (without a warning) is taken as it was kept.
+    const std::size_t marked = std::min(volumes.size(), std::size_t(kMaxVolumes));
+    const std::string key = buildKey(vertices, tris, settings, volumes.first(marked));
+    const content::DocumentCache& cache = content::DocumentCache::standard();
+    if (auto cooked = cache.loadBlob("navmesh", key)) {
+        if (volumes.size() > std::size_t(kMaxVolumes))
+            log::warn("navmesh: {} volumes, only the first {} can be closed", volumes.size(), kMaxVolumes);
+        if (take(*cooked, marked)) return true;
+    }
+
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         log::warn("navmesh: could not create the heightfield");
@@ -189,7 +229,6 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
     }
     if (volumes.size() > std::size_t(kMaxVolumes))
         log::warn("navmesh: {} volumes, only the first {} can be closed", volumes.size(), kMaxVolumes);
-    const std::size_t marked = std::min(volumes.size(), std::size_t(kMaxVolumes));
     for (std::size_t v = 0; v < marked; ++v) {
         const NavVolume& box = volumes[v];
         const glm::vec3 h = glm::abs(box.halfExtents);
@@ -267,10 +306,24 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
                   pmesh->nverts);
         return false;
     }
-    std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);  // the mesh did not take ownership
+    const std::string blob(reinterpret_cast<const char*>(data), static_cast<std::size_t>(dataSize));
+    dtFree(data);
+    if (!take(blob, marked)) {
         log::warn("navmesh: could not initialise the navigation mesh");
+        return false;
+    }
+    if (ctx.errors == 0) cache.storeBlob("navmesh", key, blob);
+    return true;
+}
+
+bool NavMeshData::take(const std::string& blob, std::size_t volumes) {
+    if (blob.empty() || blob.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::copy(blob.begin(), blob.end(), data);
+    std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);  // the mesh did not take ownership
         return false;
     }
     std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
@@ -278,16 +331,18 @@ bool NavMeshData::build(std::span<const glm::vec3> vertices, std::span<const std
         log::warn("navmesh: could not initialise the path queries");
         return false;
     }
-    impl_->volumePolys.assign(volumes.size(), {});
-    impl_->volumeOpen.assign(volumes.size(), true);
-    const dtPolyRef base = mesh->getPolyRefBase(const_cast<const dtNavMesh&>(*mesh).getTile(0));
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        const int area = pmesh->areas[i];
-        if (area >= 1 && std::size_t(area) <= marked) impl_->volumePolys[std::size_t(area - 1)].push_back(base | dtPolyRef(i));
+    const dtMeshTile* tile = const_cast<const dtNavMesh&>(*mesh).getTile(0);
+    if (!tile || !tile->header || tile->header->polyCount <= 0) return false;
+    impl_->volumePolys.assign(volumes, {});
+    impl_->volumeOpen.assign(volumes, true);
+    const dtPolyRef base = mesh->getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const int area = tile->polys[i].getArea();
+        if (area >= 1 && std::size_t(area) <= volumes) impl_->volumePolys[std::size_t(area - 1)].push_back(base | dtPolyRef(i));
     }
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
-    impl_->polygons = pmesh->npolys;
+    impl_->polygons = tile->header->polyCount;
     return true;
 }
 
@@ -318,15 +373,23 @@ std::optional<NavPoint> NavMeshData::nearest(const glm::vec3& p, const glm::vec3
 
 NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const {
     NavPath path;
+    findPath(from, to, path);
+    return path;
+}
+
+void NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const {
+    path.status = NavPathStatus::None;
+    path.corners.clear();
+    path.corners.reserve(kMaxCorners);  // once: replanning into it allocates nothing
     const auto start = nearest(from);
     const auto end = nearest(to);
-    if (!start || !end) return path;
+    if (!start || !end) return;
 
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
     const dtStatus st = impl_->query->findPath(start->polygon, end->polygon, &start->position.x, &end->position.x,
                                                &impl_->filter, polys, &npolys, kMaxPathPolys);
-    if (dtStatusFailed(st) || npolys == 0) return path;
+    if (dtStatusFailed(st) || npolys == 0) return;
 
     glm::vec3 goal = end->position;
     const bool partial = polys[npolys - 1] != end->polygon || dtStatusDetail(st, DT_PARTIAL_RESULT);
@@ -339,13 +402,11 @@ NavPath NavMeshData::findPath(const glm::vec3& from, const glm::vec3& to) const 
     if (dtStatusFailed(impl_->query->findStraightPath(&start->position.x, &goal.x, polys, npolys, corners, nullptr,
                                                       nullptr, &ncorners, kMaxCorners)) ||
         ncorners == 0) {
-        return path;
+        return;
     }
-    path.corners.reserve(std::size_t(ncorners));
     for (std::size_t i = 0; i < std::size_t(ncorners); ++i)
         path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    return path;
 }
 
 NavPoint NavMeshData::moveAlongSurface(const NavPoint& from, const glm::vec3& target) const {

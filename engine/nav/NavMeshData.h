@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace nh {
@@ -73,11 +74,15 @@ public:
     std::optional<NavPoint> nearest(const glm::vec3& p, const glm::vec3& halfExtents = {2.f, 4.f, 2.f}) const;
     // A path of corners between two points, each snapped to the mesh first.
     NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
+    // The same into `path`, whose corners keep their storage (an agent replanning allocates nothing).
+    void findPath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
     // Moves from a mesh point towards a target, staying on the mesh, and sets the
     // height to the mesh surface.
     NavPoint moveAlongSurface(const NavPoint& from, const glm::vec3& target) const;
 
 private:
+    // Makes the mesh of a built tile's bytes (Detour's form) with that many volumes.
+    bool take(const std::string& blob, std::size_t volumes);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -2,6 +2,8 @@
 // past a fixed depth); this reader adds the content limits on top.
 #include "engine/reflect/DocumentReader.h"
 
+#include "engine/reflect/DocumentCache.h"
+
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC 12 reports a dangling pointer inside yaml-cpp's inlined node code.
 #pragma GCC diagnostic push
@@ -189,7 +191,24 @@ std::optional<Node> DocumentReader::read(const std::filesystem::path& file, cons
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return parse(text, source, error, limits, fault);
+    return parseFileBytes(text, source, error, limits, fault);
+}
+
+std::optional<Node> DocumentReader::parseFileBytes(std::string_view text, const std::string& source,
+                                                   ContentError& error, const DocumentLimits& limits,
+                                                   DocumentFault* fault) {
+    const DocumentCache& cache = DocumentCache::standard();
+    if (text.size() <= limits.maxBytes) {
+        if (auto cooked = cache.load(text, limits)) {
+            error = ContentError{source, 0, 0, {}};
+            if (fault) *fault = DocumentFault::None;
+            return cooked;
+        }
+    }
+    auto root = parse(text, source, error, limits, fault);
+    // A document parsed with its repeated keys kept would be served to a strict read.
+    if (root && !limits.keepRepeatedKeys) cache.store(text, *root);
+    return root;
 }
 
 }  // namespace nh::content

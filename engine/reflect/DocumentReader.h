@@ -2,7 +2,8 @@
 // Reads one YAML document into a Node tree with its limits checked: the file size
 // before it is read, and the nesting depth and the number of nodes (counting every
 // alias expansion) while the tree is built, so a small file cannot expand into a
-// huge tree. Only the first document of a file is read.
+// huge tree. Only the first document of a file is read. Files are read through the
+// document cache (DocumentCache): bytes read before give their kept tree, unparsed.
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/Node.h"
 
@@ -38,6 +39,10 @@ public:
                                     const DocumentLimits& limits = {}, DocumentFault* fault = nullptr);
     // The text of a NotYaml error after its "not valid YAML: " (the parser's own words).
     static std::string_view parserReason(const ContentError& error);
+    // parse() for the bytes of a file: served from and kept in the standard document cache
+    // (a read that keeps repeated keys is served from it but never kept in it).
+    static std::optional<Node> parseFileBytes(std::string_view text, const std::string& source, ContentError& error,
+                                              const DocumentLimits& limits = {}, DocumentFault* fault = nullptr);
 };
 
 }  // namespace nh::content

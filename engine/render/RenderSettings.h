@@ -22,6 +22,9 @@ public:
     float fogStartDistance = 0.f;
     float fogEndDistance = 300.f;
     Color ambientLight = {0.2f, 0.2f, 0.2f, 1.f};
+    // A gamma step on the world's final colours: 1 leaves them as they are, above 1
+    // lifts the dark tones (2: a value of 0.25 shows as 0.5), below 1 deepens them.
+    float brightness = 1.f;
 
     int screenWidth() const;
     int screenHeight() const;

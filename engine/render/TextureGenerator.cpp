@@ -194,18 +194,21 @@ std::shared_ptr<const Texture> TextureGenerator::texture(const std::string& name
         error = "no generated texture '" + name + "'";
         return nullptr;
     }
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const Rgb c = p->second((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
-            std::uint8_t* o = &px[(static_cast<std::size_t>(y) * kSize + x) * 4];
-            o[0] = toByte(c.r);
-            o[1] = toByte(c.g);
-            o[2] = toByte(c.b);
-            o[3] = 255;
-        }
+    // Painted when first read: a run that draws nothing never paints.
     auto tex = std::make_shared<Texture>("tex://" + name, 0, 0);
-    tex->setPixels(kSize, kSize, std::move(px));
+    tex->paintOnRead(kSize, kSize, [pattern = p->second] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const Rgb c = pattern((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
+                std::uint8_t* o = &px[(static_cast<std::size_t>(y) * kSize + x) * 4];
+                o[0] = toByte(c.r);
+                o[1] = toByte(c.g);
+                o[2] = toByte(c.b);
+                o[3] = 255;
+            }
+        return px;
+    });
     cache_[name] = tex;
     return tex;
 }

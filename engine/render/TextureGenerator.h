@@ -1,7 +1,8 @@
 #pragma once
 // Surface textures made by code from a name ("tex://wood_planks"): seamless
 // RGBA pictures of 128 x 128 pixels, mostly grey so that a material's colour
-// tints them. Each name is generated once and shared from then on.
+// tints them. Each name is generated once and shared from then on; its pixels
+// are painted when first read.
 //
 // Names: wood_planks, wallpaper, floor_tiles, plaster, carpet, metal, fabric,
 // painted_wood, grass, paper.

@@ -1,7 +1,7 @@
 #include "engine/ui/FixedJoystick.h"
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -58,8 +58,9 @@ void FixedJoystick::onPointerUp(const PointerEvent& e) {
 
 void FixedJoystick::onUpdate() {
     if (held() || !useKeyboard) return;
-    auto& in = world().system<Input>();
-    glm::vec2 k{in.getAxis("Horizontal"), in.getAxis("Vertical")};
+    // The move keys are bindings the player can change (InputBindings::defineAxis).
+    const auto& bindings = world().system<InputBindings>();
+    glm::vec2 k{bindings.axis("Horizontal"), bindings.axis("Vertical")};
     if (axisOptions == AxisOptions::Horizontal) k.y = 0.f;
     if (axisOptions == AxisOptions::Vertical) k.x = 0.f;
     if (k != glm::vec2(0.f)) {

@@ -4,7 +4,8 @@
 // handle's offset from the centre divided by the radius (half the smaller side of
 // the rectangle, times handleRange), kept within the unit circle, so each axis
 // lies in -1..1. Releasing sets it to zero. While no pointer holds it and
-// useKeyboard is set, the "Horizontal" and "Vertical" keys (WASD, arrows) drive it.
+// useKeyboard is set, the "Horizontal" and "Vertical" axes drive it: the move
+// actions when the game binds them (InputBindings::defineAxis), else WASD and arrows.
 //
 // Disabling the joystick releases its pointer, clears its input and stops it
 // from taking touches (they reach whatever lies beneath).

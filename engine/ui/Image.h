@@ -17,6 +17,7 @@ public:
     SpriteRef overrideSprite;
     Color color = colors::white;
     ImageType type = ImageType::Simple;
+    float rotation = 0.f;  // degrees, counter-clockwise about the rectangle's centre
 
     // The sprite shown: the override sprite if set, else the sprite.
     const SpriteRef& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }

@@ -245,6 +245,71 @@ void drawGirl(Canvas& c) {
             {0.5f, 0.2f, 0.25f, 1});
 }
 
+// ---------------------------------------------------------------- the living room's painting
+
+// An old oil portrait of the girl, head and shoulders, filling the whole canvas:
+// brush-like streaks over the background, a dark varnish toward the edges.
+void paintingGround(Canvas& c, Rgba centre, Rgba edge, int seed) {
+    c.paintBy([](V2 p) { return box(p, {0.5f, 0.5f}, 0.5f, 0.5f); },
+              [=](V2 p) {
+                  const float t = std::clamp(len(p.x - 0.5f, (p.y - 0.42f) * 0.8f) * 1.7f, 0.f, 1.f);
+                  // Streaks of the brush: a few slanted waves of brightness.
+                  const float streak = 0.06f * std::sin((p.x * 0.8f + p.y) * 40.f + 6.2832f * hash(1, seed)) +
+                                       0.04f * std::sin((p.x - p.y * 0.3f) * 23.f + 6.2832f * hash(2, seed));
+                  const float k = 1.f + streak * (1.f - t);
+                  return Rgba{(centre.r + (edge.r - centre.r) * t) * k, (centre.g + (edge.g - centre.g) * t) * k,
+                              (centre.b + (edge.b - centre.b) * t) * k, 1.f};
+              });
+}
+
+// The girl's figure: shoulders in a dress, a neck, long hair behind a pale face, a fringe.
+void paintingFigure(Canvas& c, Rgba dress, Rgba hair, Rgba skin) {
+    c.paint([](V2 p) { return unite(ellipse(p, {0.5f, 0.5f}, 0.27f, 0.3f), box(p, {0.5f, 0.72f}, 0.25f, 0.2f, 0.08f)); },
+            hair);
+    c.paint([](V2 p) { return ellipse(p, {0.5f, 1.04f}, 0.4f, 0.26f); }, dress);
+    c.paint([](V2 p) { return box(p, {0.5f, 0.74f}, 0.05f, 0.07f); }, {skin.r * 0.6f, skin.g * 0.58f, skin.b * 0.58f, 1});
+    c.paint([](V2 p) { return ellipse(p, {0.5f, 0.5f}, 0.17f, 0.22f); }, skin);
+    c.paint([](V2 p) { return cut(ellipse(p, {0.5f, 0.36f}, 0.2f, 0.13f), ellipse(p, {0.5f, 0.47f}, 0.15f, 0.12f)); },
+            hair);
+}
+
+void drawPaintingCrying(Canvas& c) {
+    // Cold and dark: she looks out with wide dark eyes, tears streaming down to her chin.
+    paintingGround(c, {0.2f, 0.26f, 0.3f, 1}, {0.03f, 0.04f, 0.06f, 1}, 7);
+    paintingFigure(c, {0.16f, 0.2f, 0.34f, 1}, {0.1f, 0.08f, 0.07f, 1}, {0.7f, 0.7f, 0.73f, 1});
+    for (float s : {-1.f, 1.f}) {
+        c.paint([s](V2 p) { return ellipse(p, {0.5f + s * 0.07f, 0.49f}, 0.045f, 0.032f); }, {0.35f, 0.33f, 0.36f, 1});
+        c.paint([s](V2 p) { return circle(p, {0.5f + s * 0.07f, 0.495f}, 0.022f); }, kInk);
+        c.paint([s](V2 p) { return circle(p, {0.5f + s * 0.066f, 0.488f}, 0.006f); }, {0.9f, 0.95f, 1.f, 1});
+        // Brows raised in the middle: grief.
+        c.paint([s](V2 p) { return segment(p, {0.5f + s * 0.03f, 0.43f}, {0.5f + s * 0.11f, 0.45f}, 0.007f); },
+                {0.15f, 0.12f, 0.1f, 1});
+        // Long tears and the wet trail they leave.
+        c.paint([s](V2 p) { return segment(p, {0.5f + s * 0.075f, 0.53f}, {0.5f + s * 0.085f, 0.67f}, 0.011f); },
+                {0.25f, 0.4f, 0.75f, 0.9f});
+        c.paint([s](V2 p) { return circle(p, {0.5f + s * 0.086f, 0.68f}, 0.016f); }, {0.3f, 0.5f, 0.9f, 1.f});
+    }
+    // A mouth pulled down at its corners.
+    c.paint([](V2 p) { return cut(circle(p, {0.5f, 0.65f}, 0.04f), circle(p, {0.5f, 0.665f}, 0.038f)); },
+            {0.3f, 0.1f, 0.12f, 1});
+}
+
+void drawPaintingReleased(Canvas& c) {
+    // Warm and light: the same girl at peace, eyes closed, smiling, a soft glow behind her.
+    paintingGround(c, {0.95f, 0.85f, 0.6f, 1}, {0.55f, 0.4f, 0.25f, 1}, 11);
+    c.paint([](V2 p) { return circle(p, {0.5f, 0.45f}, 0.33f); }, {1.f, 0.96f, 0.8f, 0.5f});
+    paintingFigure(c, {0.85f, 0.88f, 0.95f, 1}, {0.45f, 0.3f, 0.15f, 1}, {0.96f, 0.85f, 0.76f, 1});
+    for (float s : {-1.f, 1.f}) {
+        // Closed eyes: lids curved down, and rosy cheeks.
+        c.paint([s](V2 p) { return cut(circle(p, {0.5f + s * 0.07f, 0.47f}, 0.03f), circle(p, {0.5f + s * 0.07f, 0.462f}, 0.028f)); },
+                {0.3f, 0.18f, 0.12f, 1});
+        c.paint([s](V2 p) { return circle(p, {0.5f + s * 0.1f, 0.57f}, 0.03f); }, {0.95f, 0.55f, 0.5f, 0.5f});
+    }
+    // A smile.
+    c.paint([](V2 p) { return cut(circle(p, {0.5f, 0.6f}, 0.045f), circle(p, {0.5f, 0.585f}, 0.042f)); },
+            {0.7f, 0.25f, 0.25f, 1});
+}
+
 // ---------------------------------------------------------------- overlays and frames
 
 // An irregular splash: a ragged blob whose edge wobbles by a few random waves,
@@ -298,10 +363,11 @@ void drawNotePaper(Canvas& c) {
 }
 
 void drawSpinner(Canvas& c) {
-    // Twelve dots around a circle, fading behind the leading one (at the top).
+    // Twelve dots around a circle, fading behind the leading one (at the top) as
+    // it turns clockwise: the fainter dots follow it round from its left.
     for (int i = 0; i < 12; ++i) {
         const float a = 6.2832f * static_cast<float>(i) / 12.f;
-        const V2 at{0.5f + 0.36f * std::sin(a), 0.5f - 0.36f * std::cos(a)};
+        const V2 at{0.5f - 0.36f * std::sin(a), 0.5f - 0.36f * std::cos(a)};
         c.paint([at](V2 p) { return circle(p, at, 0.07f); }, {1.f, 1.f, 1.f, 1.f - static_cast<float>(i) / 13.f});
     }
 }
@@ -334,6 +400,8 @@ const Entry kPictures[] = {
     {"note_paper", drawNotePaper},
     {"spinner", drawSpinner},
     {"button_frame", drawButtonFrame},
+    {"painting_girl_crying", drawPaintingCrying},
+    {"painting_girl_released", drawPaintingReleased},
 };
 
 }  // namespace

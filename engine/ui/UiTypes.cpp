@@ -4,6 +4,7 @@
 #include "engine/reflect/ReferenceCodecs.h"
 #include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -14,7 +15,12 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Spin.h"
+#include "engine/ui/SpriteGenerator.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace nh::ui {
 
@@ -50,6 +56,7 @@ void registerUiTypes(content::Registry& r) {
         .field("overrideSprite", &Image::overrideSprite)
         .field("color", &Image::color)
         .field("type", &Image::type)
+        .field("rotation", &Image::rotation)
         .field("fillAmount", &Image::fillAmount_);
     r.component<Text>("Text")
         .base<Widget>()
@@ -91,6 +98,30 @@ void registerUiTypes(content::Registry& r) {
         .field("deadZone", &FixedJoystick::deadZone)
         .field("axisOptions", &FixedJoystick::axisOptions)
         .field("useKeyboard", &FixedJoystick::useKeyboard);
+    r.component<Spin>("Spin").field("speed", &Spin::speed);
+    // Material pictures drawn like sprite pictures: "picture://painting_girl_crying"
+    // (256 x 256) or "picture://painting_girl_crying@192x256"; stretched once over each face.
+    r.generatedAssets<Texture>("picture", [](const std::string& path, std::string& error) -> TextureRef {
+        std::string name = path;
+        int w = 256, h = 256;
+        if (const auto at = path.find('@'); at != std::string::npos) {
+            name = path.substr(0, at);
+            if (std::sscanf(path.c_str() + at + 1, "%dx%d", &w, &h) != 2) w = h = 0;
+        }
+        const auto& names = SpriteGenerator::names();
+        if (std::find(names.begin(), names.end(), name) == names.end() || w <= 0 || h <= 0 || w > 2048 || h > 2048) {
+            error = "no picture \"" + path + "\" (a picture name, optionally @<width>x<height> up to 2048)";
+            return nullptr;
+        }
+        // Painted when first drawn, like the surface textures.
+        auto tex = Texture::make("picture://" + path, 0, 0);
+        tex->paintOnRead(w, h, [name, w, h] {
+            auto px = SpriteGenerator::standard().pixels(name, w, h);
+            return px ? px->rgba : std::vector<std::uint8_t>{};
+        });
+        tex->setTiles(false);
+        return tex;
+    });
     r.component<ButtonShortcut>("ButtonShortcut")
         .field("action", &ButtonShortcut::action)
         .field("showPrompt", &ButtonShortcut::showPrompt);

@@ -4,6 +4,7 @@
 
 #include "engine/ads/AdsPackage.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -38,8 +41,9 @@ namespace {
 
 const char* kUiVs = R"(#version 330 core
 layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv;
-uniform vec4 uRect; uniform vec2 uScreen; out vec2 vUv;
-void main(){ vec2 p = uRect.xy + aPos * uRect.zw; vUv = aUv;
+uniform vec4 uRect; uniform vec2 uScreen; uniform vec2 uTurn; out vec2 vUv;
+void main(){ vec2 h = (aPos - 0.5) * uRect.zw;
+  vec2 p = uRect.xy + 0.5 * uRect.zw + vec2(h.x * uTurn.x - h.y * uTurn.y, h.x * uTurn.y + h.y * uTurn.x); vUv = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
 
 const char* kUiFs = R"(#version 330 core
@@ -59,9 +63,14 @@ struct GlRenderer::Impl {
         int w = 0, h = 0;
         std::int64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int>, TextTex> texts;
+    // Looked up by references to the text (std::less<>): a frame's lookups copy no string.
+    std::map<std::tuple<std::string, int>, TextTex, std::less<>> texts;
     // Sprite pictures by name and size, uploaded once; 0 for a sprite without a picture.
-    std::map<std::tuple<std::string, int, int>, GLuint> sprites;
+    struct SpriteTex {
+        GLuint tex = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, int>, SpriteTex, std::less<>> sprites;
     std::int64_t frame = 0;
 
     TTF_Font* font(int size) {
@@ -78,8 +87,7 @@ struct GlRenderer::Impl {
     }
 
     TextTex* textTexture(const std::string& s, int size) {
-        auto key = std::make_tuple(s, size);
-        auto it = texts.find(key);
+        auto it = texts.find(std::forward_as_tuple(s, size));
         if (it != texts.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -106,13 +114,15 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         SDL_FreeSurface(surf);
-        return &texts.emplace(key, t).first->second;
+        return &texts.emplace(std::make_tuple(s, size), t).first->second;
     }
 
     GLuint spriteTexture(const Sprite& sprite) {
         const int w = static_cast<int>(sprite.size().x), h = static_cast<int>(sprite.size().y);
-        auto key = std::make_tuple(sprite.name(), w, h);
-        if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+        if (auto it = sprites.find(std::forward_as_tuple(sprite.name(), w, h)); it != sprites.end()) {
+            it->second.lastUsed = frame;
+            return it->second.tex;
+        }
         GLuint tex = 0;
         if (auto px = SpriteGenerator::standard().pixels(sprite.name(), w, h)) {
             glGenTextures(1, &tex);
@@ -121,31 +131,64 @@ struct GlRenderer::Impl {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px->rgba.data());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
-        sprites.emplace(key, tex);
+        sprites.emplace(std::make_tuple(sprite.name(), w, h), SpriteTex{tex, frame});
         return tex;
     }
 
-    void dropOldTexts() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > 120) {
-                glDeleteTextures(1, &it->second.tex);
-                it = texts.erase(it);
+    // Textures of texts and sprites not drawn for two seconds are freed; so are
+    // texts not drawn this frame once there are many (a text that changes every
+    // frame leaves one texture per frame behind).
+    static constexpr std::int64_t kUnusedFrames = 120;
+    static constexpr std::size_t kManyTexts = 64;
+    template <class Map>
+    void dropUnused(Map& map, std::int64_t unusedFor) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame - it->second.lastUsed >= unusedFor) {
+                if (it->second.tex) glDeleteTextures(1, &it->second.tex);
+                it = map.erase(it);
             } else {
                 ++it;
             }
         }
     }
+    void dropUnusedTextures() {
+        if (texts.size() > kManyTexts) dropUnused(texts, 1);
+        if (frame % 60 == 0) {
+            dropUnused(texts, kUnusedFrames);
+            dropUnused(sprites, kUnusedFrames);
+        }
+    }
+    void freeAll() {
+        dropUnused(texts, std::numeric_limits<std::int64_t>::min());
+        dropUnused(sprites, std::numeric_limits<std::int64_t>::min());
+    }
 
-    void uiRect(glm::vec2 min, glm::vec2 size, Color c, glm::vec2 screen, GLuint tex = 0) {
-        glUniform4f(glGetUniformLocation(uiProgram, "uRect"), min.x, min.y, size.x, size.y);
-        glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), screen.x, screen.y);
-        glUniform4f(glGetUniformLocation(uiProgram, "uColor"), c.r, c.g, c.b, c.a);
-        glUniform1i(glGetUniformLocation(uiProgram, "uTextured"), tex ? 1 : 0);
+    GLint uRect = -1, uScreen = -1, uColor = -1, uTextured = -1, uTurn = -1;
+    std::vector<Canvas*> canvases;
+    std::vector<Widget*> widgets;
+    std::vector<std::pair<Canvas*, Widget*>> drawList;
+    bool blending = false;
+
+    // An opaque flat rectangle is drawn without blending: on a software renderer
+    // a full-screen blend costs as much as shading the scaled world.
+    // `degrees` turns the rectangle counter-clockwise about its centre.
+    void uiRect(glm::vec2 min, glm::vec2 size, Color c, GLuint tex = 0, float degrees = 0.f) {
+        const bool blend = tex != 0 || c.a < 0.999f;
+        if (blend != blending) {
+            if (blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            blending = blend;
+        }
+        glUniform4f(uRect, min.x, min.y, size.x, size.y);
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform1i(uTextured, tex ? 1 : 0);
+        const float a = glm::radians(degrees);
+        glUniform2f(uTurn, std::cos(a), std::sin(a));
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
@@ -154,6 +197,7 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() {
+    impl_->freeAll();  // the window keeps its context current while its renderer goes
     for (TTF_Font*& f : impl_->fonts)
         if (f) TTF_CloseFont(f);
 }
@@ -165,6 +209,11 @@ bool GlRenderer::init() {
     }
     if (!TTF_WasInit() && TTF_Init() != 0) log::warn("Text rendering is off: {}", TTF_GetError());
     impl_->uiProgram = linkProgram(kUiVs, kUiFs);
+    impl_->uRect = glGetUniformLocation(impl_->uiProgram, "uRect");
+    impl_->uScreen = glGetUniformLocation(impl_->uiProgram, "uScreen");
+    impl_->uColor = glGetUniformLocation(impl_->uiProgram, "uColor");
+    impl_->uTextured = glGetUniformLocation(impl_->uiProgram, "uTextured");
+    impl_->uTurn = glGetUniformLocation(impl_->uiProgram, "uTurn");
     impl_->scene.init();
     const float ui[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0};
     glGenVertexArrays(1, &impl_->uiVao);
@@ -183,22 +232,59 @@ void GlRenderer::draw(World& world, int width, int height) {
     Impl& I = *impl_;
     ++I.frame;
     glViewport(0, 0, width, height);
-    Camera* cam = Camera::main(world);
-    const Color bg = cam ? cam->backgroundColor : colors::black;
-    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    I.scene.draw(world, width, height, sceneOptions_);
+    // The widgets to draw, canvases by sort order then scene order, widgets in hierarchy order.
+    I.drawList.clear();
+    std::size_t firstShown = 0;  // widgets before an opaque one covering the screen are hidden, and so is the world
+    bool covered = false;
+    if (drawInterface_) {
+        I.canvases.clear();  // kept between frames: no allocation once it is large enough
+        world.forEachObject(false, [&I](SceneObject& o) {
+            if (auto* c = o.getComponent<Canvas>(); c && !c->destroying()) I.canvases.push_back(c);
+            return true;
+        });
+        std::stable_sort(I.canvases.begin(), I.canvases.end(),
+                         [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+        for (Canvas* canvas : I.canvases) {
+            if (!canvas->isShown()) continue;
+            I.widgets.clear();
+            canvas->object().getComponentsInChildren<Widget>(I.widgets, false);
+            for (Widget* w : I.widgets) {
+                if (w->canvas() != canvas || !w->visible()) continue;
+                if (auto* img = dynamic_cast<Image*>(w);
+                    img && !img->activeSprite() && img->type == ImageType::Simple && img->rotation == 0.f &&
+                    img->color.a * img->groupAlpha() >= 0.999f) {
+                    const Rect r = img->screenRect();
+                    if (r.min.x <= 0.f && r.min.y <= 0.f && r.max().x >= screen.x && r.max().y >= screen.y) {
+                        firstShown = I.drawList.size();
+                        covered = true;
+                    }
+                }
+                I.drawList.emplace_back(canvas, w);
+            }
+        }
+    }
+
+    Camera* cam = Camera::main(world);
+    if (!covered) {
+        const Color bg = cam ? cam->backgroundColor : colors::black;
+        glClearColor(bg.r, bg.g, bg.b, 1.f);
+        // A scaled world is drawn over the whole window: nothing to clear then.
+        if (!cam || sceneOptions_.renderScale >= 1.f) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        I.scene.draw(world, width, height, sceneOptions_);
+    }
     if (!drawInterface_) return;
 
-    // Interface on top, canvases by sort order then scene order; widgets in hierarchy order.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    I.blending = false;
+    // The window's alpha stays 1 under blended widgets (read-back pictures are opaque).
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(I.uiProgram);
     glBindVertexArray(I.uiVao);
-    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(I.uScreen, screen.x, screen.y);
     auto drawText = [&](const std::string& text, int fontSize, Color color, TextAlignment align, const Rect& rect,
                         float alpha, float scale) {
         const int px = static_cast<int>(static_cast<float>(fontSize) * scale);
@@ -210,16 +296,11 @@ void GlRenderer::draw(World& world, int width, int height) {
         if (align == TextAlignment::Center) min.x = rect.center().x - size.x * 0.5f;
         if (align == TextAlignment::Right) min.x = rect.max().x - size.x;
         min = glm::floor(min + 0.5f);  // whole pixels: the glyphs stay sharp
-        I.uiRect(min, size, color, screen, t->tex);
+        I.uiRect(min, size, color, t->tex);
     };
-    std::vector<Canvas*> canvases = world.findAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : canvases) {
-        if (!canvas->isShown()) continue;
-        std::vector<Widget*> widgets;
-        canvas->object().getComponentsInChildren<Widget>(widgets, false);
-        for (Widget* w : widgets) {
-            if (w->canvas() != canvas || !w->visible()) continue;
+    for (std::size_t i = firstShown; i < I.drawList.size(); ++i) {
+        auto [canvas, w] = I.drawList[i];
+        {
             const Rect rect = w->screenRect();
             const float groupAlpha = w->groupAlpha();
             if (auto* img = dynamic_cast<Image*>(w)) {
@@ -229,12 +310,12 @@ void GlRenderer::draw(World& world, int width, int height) {
                 if (img->type == ImageType::Filled) size.x *= img->fillAmount();
                 // The sprite's picture tinted by the colour; a sprite without one is the colour alone.
                 const GLuint tex = img->activeSprite() ? I.spriteTexture(*img->activeSprite()) : 0;
-                if (c.a > 0.001f) I.uiRect(rect.min, size, c, screen, tex);
+                if (c.a > 0.001f) I.uiRect(rect.min, size, c, tex, img->rotation);
             } else if (auto* txt = dynamic_cast<Text*>(w)) {
                 drawText(txt->text(), txt->fontSize, txt->color, txt->alignment, rect, groupAlpha, canvas->scaleFactor());
             } else if (auto* field = dynamic_cast<InputField*>(w)) {
                 // An image on the field's object is its background; only a bare field gets a white box.
-                if (!field->getComponent<Image>()) I.uiRect(rect.min, rect.size, {1.f, 1.f, 1.f, 0.85f * groupAlpha}, screen);
+                if (!field->getComponent<Image>()) I.uiRect(rect.min, rect.size, {1.f, 1.f, 1.f, 0.85f * groupAlpha});
                 drawText(field->text(), field->fontSize, field->textColor, TextAlignment::Center, rect, groupAlpha,
                          canvas->scaleFactor());
             } else if (auto* slider = dynamic_cast<Slider*>(w)) {
@@ -242,11 +323,11 @@ void GlRenderer::draw(World& world, int width, int height) {
                 const float v = slider->normalizedValue();
                 const glm::vec2 track(rect.size.x, std::max(4.f, rect.size.y * 0.25f));
                 const glm::vec2 at(rect.min.x, rect.center().y - track.y * 0.5f);
-                I.uiRect(at, track, {0.3f, 0.3f, 0.3f, 0.9f * groupAlpha}, screen);
-                I.uiRect(at, {track.x * v, track.y}, {0.8f, 0.8f, 0.8f, 0.9f * groupAlpha}, screen);
+                I.uiRect(at, track, {0.3f, 0.3f, 0.3f, 0.9f * groupAlpha});
+                I.uiRect(at, {track.x * v, track.y}, {0.8f, 0.8f, 0.8f, 0.9f * groupAlpha});
                 const float handle = rect.size.y;
                 I.uiRect({rect.min.x + track.x * v - handle * 0.5f, rect.min.y}, {handle, handle},
-                         {1.f, 1.f, 1.f, groupAlpha}, screen);
+                         {1.f, 1.f, 1.f, groupAlpha});
             }
         }
     }
@@ -255,19 +336,25 @@ void GlRenderer::draw(World& world, int width, int height) {
         const Rect whole{{0.f, 0.f}, screen};
         const float scale = screen.y / 720.f;
         if (ads->isInterstitialShowing() || ads->isRewardedVideoShowing()) {
-            I.uiRect(whole.min, whole.size, {0.05f, 0.05f, 0.1f, 0.95f}, screen);
+            I.uiRect(whole.min, whole.size, {0.05f, 0.05f, 0.1f, 0.95f});
             drawText("Advertisement", 36, colors::white, TextAlignment::Center, whole, 1.f, scale);
         } else if (ads->isBannerShown()) {
             const float h = 50.f * scale;
             const Rect strip{{0.f, ads->bannerPosition() == BannerPosition::Top ? screen.y - h : 0.f}, {screen.x, h}};
-            I.uiRect(strip.min, strip.size, {0.9f, 0.9f, 0.85f, 0.9f}, screen);
+            I.uiRect(strip.min, strip.size, {0.9f, 0.9f, 0.85f, 0.9f});
             drawText("Advertisement", 16, {0.1f, 0.1f, 0.1f, 1.f}, TextAlignment::Center, strip, 1.f, scale);
         }
     }
-    if (I.frame % 60 == 0) I.dropOldTexts();
+    I.dropUnusedTextures();
 }
 
 const SceneRenderer::Stats& GlRenderer::sceneStats() const { return impl_->scene.stats(); }
+
+std::size_t GlRenderer::interfaceTextures() const {
+    std::size_t n = impl_->texts.size();
+    for (const auto& [key, sprite] : impl_->sprites) n += sprite.tex != 0;
+    return n;
+}
 
 std::vector<unsigned char> GlRenderer::readPixels(int width, int height) const {
     std::vector<unsigned char> px(static_cast<std::size_t>(width) * height * 4);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     void setSceneOptions(const SceneRenderOptions& o) { sceneOptions_ = o; }
     void setDrawInterface(bool on) { drawInterface_ = on; }
     const SceneRenderer::Stats& sceneStats() const;
+    // Live GPU textures of texts and sprite pictures (unused ones are freed after a while).
+    std::size_t interfaceTextures() const;
 
 private:
     struct Impl;

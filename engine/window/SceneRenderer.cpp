@@ -34,6 +34,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory_resource>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,17 +57,25 @@ const char* kVs = R"(#version 330 core
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 uniform mat4 uModel; uniform mat3 uNormalMat; uniform mat4 uViewProj;
-uniform vec3 uScale; uniform float uTiling;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv;
+uniform vec3 uScale; uniform float uTiling; uniform int uFit; uniform mat4 uShadowVP;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
 void main(){
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz; vNormal = uNormalMat * aNormal;
-  vec3 b = aPos * uScale; vec3 a = abs(aNormal);
-  vUv = (a.x > a.y && a.x > a.z ? b.zy : (a.y > a.z ? b.xz : b.xy)) / uTiling;
+  vShadow = uShadowVP * w;   // projective: it interpolates exactly, divided per pixel
+  vec3 a = abs(aNormal);
+  if (uFit == 1) {
+    // A picture stretched once over the face, its top row up.
+    vec2 f = a.x > a.y && a.x > a.z ? aPos.zy : (a.y > a.z ? aPos.xz : aPos.xy);
+    vUv = vec2(0.5 + f.x, 0.5 - f.y);
+  } else {
+    vec3 b = aPos * uScale;
+    vUv = (a.x > a.y && a.x > a.z ? b.zy : (a.y > a.z ? b.xz : b.xy)) / uTiling;
+  }
   gl_Position = uViewProj * w; })";
 
 const char* kFs = R"(#version 330 core
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
 out vec4 oColor;
 uniform vec4 uColor;            // linear albedo, alpha
 uniform float uEmission;
@@ -75,12 +85,13 @@ uniform int uLightCount;
 uniform vec4 uLightPos[4];      // xyz position, w range (0: directional)
 uniform vec4 uLightColor[4];    // rgb linear colour times intensity, w cos of the inner cone
 uniform vec4 uLightDir[4];      // xyz direction the light points, w cos of the outer cone (-2: no cone)
-uniform int uShadowLight; uniform sampler2DShadow uShadowMap; uniform mat4 uShadowVP;
+uniform int uShadowLight; uniform sampler2DShadow uShadowMap;
 uniform int uFog; uniform vec3 uFogColor; uniform float uFogDensity;
 uniform vec2 uScreen; uniform float uVignette; uniform float uGrain; uniform float uSeed;
+uniform float uGamma;            // 0.5 / brightness: linear light to sRGB, lifted or lowered
 
 float shadowAt() {
-  vec4 s = uShadowVP * vec4(vWorld, 1.0);
+  vec4 s = vShadow;
   vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (s.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
@@ -94,6 +105,9 @@ void main(){
     albedo *= t * t;             // the texture is sRGB: squared is close enough to linear
   }
   vec3 light = uAmbient;
+  // The shadow is looked up once, outside the loop and its branches: on the
+  // software renderer a lookup inside them costs several times as much.
+  float shadow = uShadowLight >= 0 ? shadowAt() : 1.0;
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l; float att = 1.0;
     if (uLightPos[i].w > 0.0) {
@@ -110,7 +124,7 @@ void main(){
       l = -uLightDir[i].xyz;
     }
     float lambert = max(dot(n, l), 0.0);
-    if (i == uShadowLight && lambert * att > 0.0) att *= shadowAt();
+    if (i == uShadowLight) att *= shadow;
     light += uLightColor[i].rgb * (lambert * att);
   }
   vec3 col = albedo * light + albedo * uEmission;
@@ -121,7 +135,9 @@ void main(){
   }
   vec2 q = gl_FragCoord.xy / uScreen - 0.5;
   col *= 1.0 - uVignette * dot(q, q) * 2.0;
-  col = sqrt(max(col, 0.0));   // linear to (about) sRGB
+  // Linear to (about) sRGB, and the brightness setting as a gamma step: 1 leaves
+  // the picture as it is, above 1 lifts the dark tones, below 1 deepens them.
+  col = uGamma == 0.5 ? sqrt(max(col, 0.0)) : pow(max(col, 0.0), vec3(uGamma));
   if (uGrain > 0.0) {
     float h = fract(sin(dot(gl_FragCoord.xy + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
     col += (h - 0.5) * uGrain;
@@ -135,7 +151,7 @@ void main(){ vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2); vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); })";
 const char* kUpscaleFs = R"(#version 330 core
 in vec2 vUv; out vec4 oColor; uniform sampler2D uScene;
-void main(){ oColor = vec4(texture(uScene, vUv).rgb, 1.0); })";
+void main(){ oColor = texture(uScene, vUv); })";
 
 const char* kDepthVs = R"(#version 330 core
 layout(location=0) in vec3 aPos; uniform mat4 uMvp;
@@ -250,7 +266,7 @@ struct SceneRenderer::Impl {
     struct {
         GLint model, normalMat, viewProj, shadowVP, scale, color, emission, textured, tex, tiling, ambient, camPos,
             lightCount, lightPos, lightColor, lightDir, shadowLight, shadowMap, fog, fogColor, fogDensity, screen,
-            vignette, grain, seed;
+            vignette, grain, seed, fit, gamma;
     } u{};
     GLint depthMvp = -1;
     std::map<std::string, Mesh> meshes;
@@ -285,20 +301,43 @@ struct SceneRenderer::Impl {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     }
 
-    std::unordered_map<const Transform*, glm::mat4> worlds;
+    // The frame's world matrices live in an arena that is reset each frame, and the
+    // lists below keep their capacity: after the first frames a frame allocates nothing.
+    std::array<std::byte, std::size_t{256} * 1024> arenaBytes{};
+    std::pmr::monotonic_buffer_resource arena{arenaBytes.data(), arenaBytes.size()};
+    std::optional<std::pmr::unordered_map<const Transform*, glm::mat4>> worlds;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Light*> frameLights;
+
+    void newFrame(World& world) {
+        worlds.reset();
+        arena.release();
+        worlds.emplace(&arena);
+        worlds->reserve(1024);
+        renderers.clear();
+        frameLights.clear();
+        world.forEachObject(false, [this](SceneObject& o) {
+            for (auto& c : o.components()) {
+                if (c->destroying()) continue;
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) renderers.push_back(r);
+                else if (auto* l = dynamic_cast<Light*>(c.get())) frameLights.push_back(l);
+            }
+            return true;
+        });
+    }
     std::vector<DrawItem> items;
     std::vector<FrameLight> lights;
     std::vector<std::pair<float, int>> candidates;  // (strength at the object, light index)
     std::int64_t frame = 0;
 
     const glm::mat4& worldOf(const Transform& t) {
-        auto it = worlds.find(&t);
-        if (it != worlds.end()) return it->second;
+        auto it = worlds->find(&t);
+        if (it != worlds->end()) return it->second;
         const glm::mat4 local = glm::translate(glm::mat4(1.f), t.localPosition()) *
                                 glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.f), t.localScale());
         const Transform* p = t.parent();
         const glm::mat4 w = p ? worldOf(*p) * local : local;
-        return worlds.emplace(&t, w).first->second;
+        return worlds->emplace(&t, w).first->second;
     }
 
     const Mesh& mesh(const std::string& name) {
@@ -321,8 +360,9 @@ struct SceneRenderer::Impl {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        const GLint wrap = t->tiles() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         textures.emplace(t.get(), std::make_pair(t, id));
         return id;
     }
@@ -340,7 +380,8 @@ void SceneRenderer::init() {
            loc("uColor"),      loc("uEmission"),   loc("uTextured"),   loc("uTex"),       loc("uTiling"),
            loc("uAmbient"),    loc("uCamPos"),     loc("uLightCount"), loc("uLightPos"),  loc("uLightColor"),
            loc("uLightDir"),   loc("uShadowLight"), loc("uShadowMap"), loc("uFog"),       loc("uFogColor"),
-           loc("uFogDensity"), loc("uScreen"),     loc("uVignette"),   loc("uGrain"),     loc("uSeed")};
+           loc("uFogDensity"), loc("uScreen"),     loc("uVignette"),   loc("uGrain"),     loc("uSeed"),
+           loc("uFit"),        loc("uGamma")};
     I.depthMvp = glGetUniformLocation(I.depthProgram, "uMvp");
     I.upscaleProgram = linkProgram(kUpscaleVs, kUpscaleFs);
     glGenVertexArrays(1, &I.emptyVao);
@@ -403,7 +444,7 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     Impl& I = *impl_;
     ++I.frame;
     Camera* cam = &camera;
-    I.worlds.clear();
+    I.newFrame(world);
     I.items.clear();
     I.lights.clear();
 
@@ -420,7 +461,7 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     const glm::vec3 camForward = camRot * glm::vec3(0, 0, 1);
 
     // 1-2: visible renderers with their world matrices.
-    for (MeshRenderer* r : world.findAll<MeshRenderer>()) {
+    for (MeshRenderer* r : I.renderers) {
         if (!r->visible()) continue;
         const Mesh& m = I.mesh(r->mesh);
         const glm::mat4& model = I.worldOf(r->transform());
@@ -444,7 +485,7 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     int shadowLight = -1;
     float shadowScore = 0.f;
     glm::mat4 shadowVP(1.f);
-    for (Light* l : world.findAll<Light>()) {
+    for (Light* l : I.frameLights) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
         const glm::mat4& lw = I.worldOf(l->transform());
         FrameLight f;
@@ -516,7 +557,8 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     });
     stats_.culled = static_cast<int>(I.items.end() - visibleEnd);
     I.items.erase(visibleEnd, I.items.end());
-    auto transparentBegin = std::stable_partition(I.items.begin(), I.items.end(), [](const DrawItem& it) {
+    // Both parts are sorted next, so a plain partition (no buffer of its own) does.
+    auto transparentBegin = std::partition(I.items.begin(), I.items.end(), [](const DrawItem& it) {
         return !it.material || it.material->color.a >= 0.999f;
     });
     std::sort(I.items.begin(), transparentBegin, [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
@@ -538,6 +580,7 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     glUniform1f(I.u.vignette, 0.55f);
     glUniform1f(I.u.grain, options.filmGrain ? 0.035f : 0.f);
     glUniform1f(I.u.seed, static_cast<float>(I.frame % 97) * 13.1f);
+    glUniform1f(I.u.gamma, 0.5f / std::clamp(settings.brightness, 0.1f, 10.f));
     glUniform1i(I.u.tex, 0);
     glUniform1i(I.u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -552,7 +595,8 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
     for (auto it = I.items.begin(); it != I.items.end(); ++it) {
         if (it == transparentBegin) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // The target's alpha stays 1: the scaled picture is copied to the window as it is.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
         }
         // The lights that reach the bounding sphere, strongest first.
@@ -603,6 +647,7 @@ void SceneRenderer::drawScene(World& world, Camera& camera, int width, int heigh
             glUniform1f(I.u.emission, emission);
             const GLuint tex = mat ? I.texture(mat->mainTexture) : 0;
             glUniform1i(I.u.textured, tex ? 1 : 0);
+            glUniform1i(I.u.fit, tex && !mat->mainTexture->tiles() ? 1 : 0);
             if (tex) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 glUniform1f(I.u.tiling, std::max(0.01f, mat->tiling));

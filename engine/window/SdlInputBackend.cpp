@@ -162,8 +162,6 @@ void SdlInputBackend::handle(const SDL_Event& e) {
                 return;
             }
             pending_.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(name) : InputEvent::keyUp(name));
-            if (name == "space")
-                pending_.push_back(e.type == SDL_KEYDOWN ? InputEvent::buttonDown("Jump") : InputEvent::buttonUp("Jump"));
             break;
         }
         case SDL_TEXTINPUT: pending_.push_back(InputEvent::text(e.text.text)); break;

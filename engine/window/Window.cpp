@@ -31,13 +31,37 @@ private:
     int w_, h_;
 };
 
+// SDL's stand-ins for a display: a window there is never seen.
+bool unseen(const char* driver) {
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// Starts SDL's video on a display the player can see. When the display it should
+// use does not answer (a busy machine), SDL quietly takes a stand-in and the window
+// would be drawn where nobody sees it: the display is asked again a few times, and
+// then the window is refused. SDL_VIDEODRIVER can still ask for a stand-in.
+bool startVideo(std::string& why) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool display = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = SDL_GetError();
+        } else if ((asked && *asked) || !unseen(SDL_GetCurrentVideoDriver())) {
+            return true;
+        } else {
+            why = std::string("no display answered (SDL took its ") + SDL_GetCurrentVideoDriver() + " driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+        if (!display || attempt == 3) return false;
+        log::warn("The display did not answer ({}); asking again", why);
+        SDL_Delay(200);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<WindowView> WindowView::open(const std::string& title, int width, int height, std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        why = SDL_GetError();
-        return nullptr;
-    }
+    if (!startVideo(why)) return nullptr;
     std::unique_ptr<WindowView> view(new WindowView());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

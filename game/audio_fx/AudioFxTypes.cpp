@@ -11,6 +11,7 @@
 #include "game/audio_fx/CaptionLine.h"
 #include "game/audio_fx/CaptionSound.h"
 #include "game/audio_fx/StepSounds.h"
+#include "game/audio_fx/ClownVoice.h"
 #include "game/audio_fx/AntiSleep.h"
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/AutoDisable.h"
@@ -45,9 +46,10 @@ void registerAudioFxTypes(nh::content::Registry& registry) {
         .staticField<nh::Ref<AudioManager>>("Instance", [] { return AudioManager::Instance; });
 
     registry.component<CaptionLine>("CaptionLine")
-        .field("text", &CaptionLine::text)
-        .field("background", &CaptionLine::background)
+        .field("lines", &CaptionLine::lines)
+        .field("backgrounds", &CaptionLine::backgrounds)
         .field("seconds", &CaptionLine::seconds)
+        .field("fadeSeconds", &CaptionLine::fadeSeconds)
         .field("fontSize", &CaptionLine::fontSize);
     registry.component<CaptionSound>("CaptionSound")
         .field("caption", &CaptionSound::caption)
@@ -60,7 +62,17 @@ void registerAudioFxTypes(nh::content::Registry& registry) {
         .field("clip", &StepSounds::clip)
         .field("interval", &StepSounds::interval)
         .field("minSpeed", &StepSounds::minSpeed)
-        .field("volume", &StepSounds::volume);
+        .field("volume", &StepSounds::volume)
+        .field("walkSpeed", &StepSounds::walkSpeed)
+        .field("runSpeed", &StepSounds::runSpeed)
+        .field("runInterval", &StepSounds::runInterval)
+        .field("runVolume", &StepSounds::runVolume);
+    registry.component<ClownVoice>("ClownVoice")
+        .field("clips", &ClownVoice::clips)
+        .field("nearDistance", &ClownVoice::nearDistance)
+        .field("minInterval", &ClownVoice::minInterval)
+        .field("maxInterval", &ClownVoice::maxInterval)
+        .field("volume", &ClownVoice::volume);
     registry.component<LoopSound>("LoopSound")
         .field("audioSource", &LoopSound::audioSource, FieldFlags::RuntimeOnly)
         .field("audioClip", &LoopSound::audioClip)

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/GameController.h"
 #include "game/player/PlayerDie.h"
 
 namespace game {
@@ -17,6 +18,11 @@ void AudioManager::onCreate() {
 }
 
 void AudioManager::onStart() {
+    GameController::playerState.subscribe(this, [this](PlayerState s) {
+        auto& sound = world().system<nh::SoundManager>();
+        if (s == PlayerState::Hiding) sound.duckMusic(kHideDuck, kHideDuckSeconds);
+        else sound.duckMusic(1.f, kHideReturnSeconds);
+    });
     PlayerDie* pd = world().findFirst<PlayerDie>();
     playerDie = nh::Ref<PlayerDie>(pd);
     if (!pd) return;  // a scene without a player has no automatic music
@@ -24,6 +30,12 @@ void AudioManager::onStart() {
         nh::log::warn("AudioManager on '{}': listMusic is empty; the level has no music", object().name());
     // The current value comes at once: the level music starts now.
     pd->isDead.subscribe(this, [this](const bool& dead) { onDeadChanged(dead); });
+}
+
+void AudioManager::onDestroy() {
+    // The music outlives the scene: it does not stay ducked for a player who is gone.
+    if (Instance.get() == this)
+        if (auto* sound = world().findSystem<nh::SoundManager>()) sound->duckMusic(1.f, 0.f);
 }
 
 void AudioManager::onDeadChanged(bool dead) {

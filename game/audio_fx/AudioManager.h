@@ -1,7 +1,9 @@
 #pragma once
 // The music and indexed sound effects of a scene. The level music plays while the
 // player is alive and fades out when the player dies; a scene without a player
-// gets no automatic music. A second manager in a scene removes its own object.
+// gets no automatic music. While the player hides, all music ducks (glides down
+// to kHideDuck of its volume) and comes back up on leaving the hiding place. A
+// second manager in a scene removes its own object.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -26,9 +28,14 @@ public:
     static constexpr float kLevelFadeOut = 3.f;
     static constexpr float kDeathFadeOut = 2.f;
     static constexpr float kChangeFadeOut = 2.f;
+    // Hiding: the music's share while hidden, the seconds it takes to go down and to come back.
+    static constexpr float kHideDuck = 0.35f;
+    static constexpr float kHideDuckSeconds = 0.6f;
+    static constexpr float kHideReturnSeconds = 1.5f;
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
 
     // listSFX[i] once at full volume; an index outside the list warns and plays nothing.
     void PlaySFX(int i);

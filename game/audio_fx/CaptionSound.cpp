@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "game/audio_fx/CaptionLine.h"
+#include "game/core/GameSettings.h"
 
 namespace game {
 
@@ -22,9 +23,15 @@ std::string CaptionSound::Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 r
 
 void CaptionSound::onLateUpdate() {
     const auto* src = getComponent<nh::AudioSource>();
-    if (!src || src->playCount() == seen_) return;
+    if (!src) return;
+    // A loop is captioned while it plays and the listener is in range (once per
+    // repeatSeconds); any other sound when it starts.
+    const bool started = src->playCount() != seen_;
     seen_ = src->playCount();
-    if (clip && src->lastPlayed() != clip && (!src->lastPlayed() || src->lastPlayed()->name() != clip->name())) return;
+    const bool looping = src->loop && src->isPlaying();
+    if ((!started && !looping) || GameSettings::Captions < 0.5f) return;
+    const nh::ClipRef& playing = started ? src->lastPlayed() : src->clip;
+    if (clip && playing != clip && (!playing || playing->name() != clip->name())) return;
     const nh::AudioListener* listener = world().system<nh::AudioSystem>().activeListener();
     if (!listener) return;
     const nh::Transform& ear = listener->transform();
@@ -33,8 +40,10 @@ void CaptionSound::onLateUpdate() {
     if (glm::length(offset) > range) return;
     const double now = world().time().unscaledTime();
     if (now - lastShown_ < repeatSeconds) return;
-    lastShown_ = now;
-    CaptionLine::Show(directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption);
+    if (!CaptionLine::On()) return;  // no text made for a caption nobody sees
+    const std::string what =
+        directional ? caption + ", " + Where(offset, ear.forward(), ear.right(), nearDistance) : caption;
+    if (CaptionLine::Show(what, caption)) lastShown_ = now;
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 // caption line shows the caption with where the sound is from the listener
 // ("ahead", "behind you", "to your left", "to your right"; "close" within
 // nearDistance, else "far off"). Sounds beyond hearingDistance are not captioned.
+// A looping sound is captioned while it plays and the listener is within range,
+// again once its caption has gone and repeatSeconds have passed.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 

@@ -18,6 +18,15 @@ struct GameActionDefault {
 
 class GameActions : public nh::Component {
 public:
+    static constexpr std::string_view MoveForward = "Move Forward";
+    static constexpr std::string_view MoveBack = "Move Back";
+    static constexpr std::string_view MoveLeft = "Move Left";
+    static constexpr std::string_view MoveRight = "Move Right";
+    // The arrow keys: a second key for each way.
+    static constexpr std::string_view MoveForwardToo = "Move Forward Too";
+    static constexpr std::string_view MoveBackToo = "Move Back Too";
+    static constexpr std::string_view MoveLeftToo = "Move Left Too";
+    static constexpr std::string_view MoveRightToo = "Move Right Too";
     static constexpr std::string_view Interact = "Interact";
     static constexpr std::string_view Hide = "Hide";
     static constexpr std::string_view Pause = "Pause";
@@ -34,6 +43,7 @@ public:
 
     // "Item 1".."Item 9": the action choosing the n-th icon of the bar.
     static std::string ItemAction(int n);
+    // Defines every action, and the "Horizontal" and "Vertical" axes from the move actions.
     static void Define(nh::InputBindings& bindings);
 
     void onCreate() override;

@@ -71,9 +71,10 @@ void GameSettings::Apply(nh::World& world) {
     if (auto* fpc = world.findFirst<FirstPersonController>(); fpc && fpc->m_FovKick.originalFov > 0.f)
         fpc->m_FovKick.originalFov = FieldOfView;
 
-    if (auto* env = world.findFirst<nh::Environment>())
-        world.system<nh::RenderSettings>().ambientLight =
-            nh::Color(glm::vec3(env->ambientLight) * Brightness, env->ambientLight.a);
+    // Brightness is a gamma step on the final picture; the scene's ambient light stays its own.
+    auto& render = world.system<nh::RenderSettings>();
+    render.brightness = Brightness;
+    if (auto* env = world.findFirst<nh::Environment>()) render.ambientLight = env->ambientLight;
 
     auto& app = world.system<nh::Application>();
     app.setFullscreen(Fullscreen > 0.5f);

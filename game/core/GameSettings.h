@@ -26,7 +26,7 @@ public:
     static inline float EffectsVolume = 1.f;  // every sound but music, 0..1
     static inline float InvertLook = 0.f;     // 1: pushing up looks down
     static inline float FieldOfView = 65.f;   // degrees, 55..90
-    static inline float Brightness = 1.f;     // factor on the scene's ambient light, 0.5..2
+    static inline float Brightness = 1.f;     // gamma step on the final picture (1: as drawn), 0.5..2
     static inline float Captions = 0.f;       // 1: captions of the sounds that matter
     static inline float TextSize = 1.f;       // factor on captions and messages, 0.75..1.5
     static inline float Fullscreen = 0.f;

@@ -1,7 +1,6 @@
 #include "game/core/Ulti.h"
 
 #include "engine/core/World.h"
-#include "engine/routines/RoutineScheduler.h"
 
 #include <stdexcept>
 
@@ -34,10 +33,6 @@ std::unique_ptr<Ulti::EmulateUpdate> Ulti::_EmulateUpdate(std::function<void()> 
     return std::make_unique<EmulateUpdate>(std::move(func), scr);
 }
 
-void Ulti::StartTick(nh::Component& scr, std::function<void()> func) {
-    auto routine = _EmulateUpdate(std::move(func), scr);
-    auto bound = nh::bindToObject(scr.object(), std::move(routine));
-    scr.world().system<nh::RoutineScheduler>().start(scr, std::move(bound));
-}
+void Ulti::StartTick(nh::Component& scr, std::function<void()> func) { scr.world().startFrameTick(scr, std::move(func)); }
 
 }  // namespace game

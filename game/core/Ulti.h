@@ -29,8 +29,12 @@ public:
 
     static std::unique_ptr<EmulateUpdate> _EmulateUpdate(std::function<void()> func, nh::Component& scr);
 
-    // What every user of the tick does when it starts: build the action, build the
-    // routine, bind it to the component's own object and run it on the scheduler.
+    // What every user of the tick does when it starts. The tick takes the steps of
+    // the routine above bound to the component's object (no call in the frame it
+    // starts; a call in every later frame while the component is enabled; the end
+    // for good once the object is destroyed or inactive), taken by the world's
+    // frame-tick list in the routine phase: one check of the host and one call a
+    // frame instead of a walk through the scheduler's routine machinery.
     static void StartTick(nh::Component& scr, std::function<void()> func);
 };
 

@@ -1,5 +1,6 @@
 #include "game/interactables/ElectricObject.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/interactables/FuseController.h"
@@ -25,6 +26,7 @@ void ElectricObject::Subcribe() {
 }
 
 void ElectricObject::Interact() {
+    if (auto* src = getComponent<nh::AudioSource>(); src && switchSound) src->PlayOneShot(switchSound);
     if (!isHaveElectric) {
         TextMessageControl::Show(textMessage, 5.f);
     } else if (ID < 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // A device the player switches with the interact button, only while the fuse box
 // has power (and, if it needs one, while its item is current). Its target objects
-// are active exactly while it is on.
+// are active exactly while it is on. Its switchSound, if set, clicks on the
+// AudioSource of its object at every press, with power or without.
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/player/IInteractable.h"
@@ -20,6 +22,7 @@ public:
     std::string textMessage2;   // used without its item
     int ID = -1;                // the item it needs; -1: none
     std::vector<nh::Ref<nh::SceneObject>> tartgetObject;
+    nh::ClipRef switchSound;    // none: silent
 
     void Interact() override;
     void onStart() override;

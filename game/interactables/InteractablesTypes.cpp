@@ -219,6 +219,7 @@ void registerPowered(nh::content::Registry& r) {
         .field("textMessage2", &ElectricObject::textMessage2)
         .field("ID", &ElectricObject::ID)
         .field("tartgetObject", &ElectricObject::tartgetObject)
+        .field("switchSound", &ElectricObject::switchSound)
         .method("Interact", &ElectricObject::Interact)
         .method("Subcribe", &ElectricObject::Subcribe)
         .method("SwitchOnOff", &ElectricObject::SwitchOnOff);

@@ -26,7 +26,7 @@ void KeyPadRay::MyUpdate() {
     if (nh::SceneObject* n = crosshairN.get()) n->setActive(false);
     if (nh::SceneObject* h = crosshairH.get()) h->setActive(true);
     auto& input = world().system<nh::Input>();
-    if (input.getKeyDown("e") || world().system<nh::InputBindings>().down("Interact")) {
+    if (world().system<nh::InputBindings>().down("Interact")) {
         if (auto* canvas = target->getComponent<CanvasInteract>()) canvas->CanvasOn();
         if (FirstPersonController* fps = FPSController.get()) fps->setEnabled(false);
         input.setCursorLockState(nh::CursorLockMode::None);

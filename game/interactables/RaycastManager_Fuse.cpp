@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Color.h"
@@ -26,7 +25,7 @@ void RaycastManager_Fuse::MyUpdate() {
         nh::SceneObject* target = hit.object;
         // A fuse the Use button took this frame (the same key clicks it) is gone already.
         if (!target || target->destroying()) return;
-        const bool keyDown = world().system<nh::Input>().getKeyDown("e") || world().system<nh::InputBindings>().down("Interact");
+        const bool keyDown = world().system<nh::InputBindings>().down("Interact");
         if (target->compareTag("Fuse")) {
             raycasted_obj = target;
             CrosshairActive();

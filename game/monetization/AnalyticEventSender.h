@@ -1,5 +1,6 @@
 #pragma once
-// An object that reports itself to analytics under `eventKey`.
+// An object that reports itself to analytics under `eventKey` (an event of that
+// name on the engine's analytics channel).
 #include "engine/core/Component.h"
 
 #include <string>

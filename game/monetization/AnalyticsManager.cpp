@@ -1,5 +1,6 @@
 #include "game/monetization/AnalyticsManager.h"
 
+#include "engine/app/AnalyticsChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routines/RoutineScheduler.h"
@@ -36,12 +37,14 @@ nh::Routine AnalyticsManager::countdown(nh::Ref<AnalyticsManager> self, float co
     }
 }
 
-void AnalyticsManager::SendEvent(const std::string&) {}
-void AnalyticsManager::GhostMode() {}
-void AnalyticsManager::BabyMode() {}
-void AnalyticsManager::AdultMOde() {}
-void AnalyticsManager::NightMareMode() {}
-void AnalyticsManager::DieEvent() {}
-void AnalyticsManager::SaveLunetta() {}
+// No service is connected: each event goes only to the engine's analytics
+// channel, which passes it to whoever observes it (nobody while playing).
+void AnalyticsManager::SendEvent(const std::string& eventName) { nh::reportAnalytics(eventName); }
+void AnalyticsManager::GhostMode() { nh::reportAnalytics("GhostMode", {{"mode", 0}}); }
+void AnalyticsManager::BabyMode() { nh::reportAnalytics("BabyMode", {{"mode", 1}}); }
+void AnalyticsManager::AdultMOde() { nh::reportAnalytics("AdultMode", {{"mode", 2}}); }
+void AnalyticsManager::NightMareMode() { nh::reportAnalytics("NightmareMode", {{"mode", 3}}); }
+void AnalyticsManager::DieEvent() { nh::reportAnalytics("Die"); }
+void AnalyticsManager::SaveLunetta() { nh::reportAnalytics("SaveLunetta"); }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The analytics facade. No analytics service is connected: every reporting
-// operation returns at once and leaves no trace. The one active part is the
+// operation hands its event to the engine's analytics channel
+// (engine/app/AnalyticsChannel.h) and returns; with no observer of the channel
+// it leaves no trace. The one active part is the
 // play-time counter, which logs "minutePlayed: <n>" every 300 s of real time
 // (also while paused) on the shared routine runner, independent of this object.
 #include "engine/core/Component.h"
@@ -21,7 +23,8 @@ public:
     // One play-time period of `countdownValue` seconds; not running until started.
     nh::Routine StartCountdown(float countdownValue = 300.f);
 
-    // Reporting operations: no effect.
+    // Reporting operations. The events: SendEvent's name; "GhostMode", "BabyMode",
+    // "AdultMode", "NightmareMode" with {"mode": 0..3}; "Die"; "SaveLunetta".
     static void SendEvent(const std::string& eventName);
     static void GhostMode();
     static void BabyMode();

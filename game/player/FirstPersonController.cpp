@@ -177,9 +177,8 @@ void FirstPersonController::GetInput(float& speed) {
 
     const bool waswalking = m_IsWalking;
     // Running needs a keyboard: on a touch screen the player always walks.
-    // Left Shift always runs; the Run action adds the player's own key and the gamepad's trigger.
-    m_IsWalking = !world().system<nh::Input>().getKey("left shift") && !world().system<nh::InputBindings>().held("Run") &&
-                  !world().system<nh::InputBindings>().held("Run Too");
+    // Run and its second control (Left and Right Shift, the triggers, unless rebound).
+    m_IsWalking = !world().system<nh::InputBindings>().held("Run") && !world().system<nh::InputBindings>().held("Run Too");
 
     speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
     m_Input = glm::vec2(horizontal, vertical);

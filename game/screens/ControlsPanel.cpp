@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -41,20 +43,28 @@ void ControlsPanel::Build() {
     if (!parent) return;
     built_ = true;
     const nh::Ref<ControlsPanel> self(this);
-    float y = -rowHeight * 0.5f;
-    for (const nh::InputAction& a : world().system<nh::InputBindings>().actions()) {
-        nh::SceneObject& label = cell(world(), *parent, a.name + " Label", {-200.f, y}, {360.f, rowHeight});
+    const auto& actions = world().system<nh::InputBindings>().actions();
+    const int cols = std::max(1, columns);
+    const int perColumn = (static_cast<int>(actions.size()) + cols - 1) / cols;
+    const float w = columnWidth;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const nh::InputAction& a = actions[i];
+        const int col = static_cast<int>(i) / std::max(1, perColumn);
+        const float left = (static_cast<float>(col) - static_cast<float>(cols) * 0.5f) * w;
+        const float y = -rowHeight * (static_cast<float>(static_cast<int>(i) % std::max(1, perColumn)) + 0.5f);
+        nh::SceneObject& label =
+            cell(world(), *parent, a.name + " Label", {left + 0.245f * w, y}, {0.47f * w, rowHeight});
         auto& lt = label.addComponent<nh::Text>();
         lt.setText(a.label);
-        lt.fontSize = 19;
+        lt.fontSize = cols > 1 ? 16 : 19;
         Row row{a.name, {}, {}};
         for (int pad = 0; pad < 2; ++pad) {
             nh::SceneObject& b = cell(world(), *parent, a.name + (pad ? " Pad" : " Key"),
-                                      {pad ? 300.f : 100.f, y}, {180.f, rowHeight - 4.f});
+                                      {left + (pad ? 0.87f : 0.62f) * w, y}, {(pad ? 0.23f : 0.24f) * w, rowHeight - 4.f});
             b.addComponent<nh::Image>().color = {0.22f, 0.22f, 0.27f, 1.f};
             auto& t = b.addComponent<nh::Text>();
             t.alignment = nh::TextAlignment::Center;
-            t.fontSize = 18;
+            t.fontSize = cols > 1 ? 16 : 18;
             const std::string action = a.name;
             b.addComponent<nh::Button>().onClick.addListener([self, action, pad] {
                 if (ControlsPanel* me = self.get()) me->Listen(action, pad != 0);
@@ -62,7 +72,6 @@ void ControlsPanel::Build() {
             (pad ? row.pad : row.key) = nh::Ref<nh::Text>(&t);
         }
         rows_.push_back(std::move(row));
-        y -= rowHeight;
     }
 }
 

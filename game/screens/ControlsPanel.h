@@ -21,6 +21,10 @@ public:
     nh::Ref<nh::SceneObject> rows;  // the rows are made under it
     nh::Ref<nh::Text> message;
     float rowHeight = 28.f;
+    // The rows fill `columns` columns of `columnWidth` side by side, top to bottom
+    // and then left to right, centred on `rows`.
+    int columns = 1;
+    float columnWidth = 780.f;
 
     void onEnable() override;
     void onUpdate() override;

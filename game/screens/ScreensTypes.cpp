@@ -134,6 +134,8 @@ void registerMenuAndEndScreens(nh::content::Registry& r) {
         .field("rows", &ControlsPanel::rows)
         .field("message", &ControlsPanel::message)
         .field("rowHeight", &ControlsPanel::rowHeight)
+        .field("columns", &ControlsPanel::columns)
+        .field("columnWidth", &ControlsPanel::columnWidth)
         .method("ResetDefaults", &ControlsPanel::ResetDefaults);
     r.component<GameFlow>("GameFlow").method("MainMenu", &GameFlow::MainMenu).method("Quit", &GameFlow::Quit);
     r.component<CanvasSetting>("CanvasSetting")

@@ -180,6 +180,86 @@ steps:
     EXPECT_NE(r.out.find(R"({"quit": true, "frame": 3, "time": 0.05, "realtime": 0.05})"), std::string::npos) << r.out;
 }
 
+// Only the lines that start with one of the prefixes.
+std::string linesStarting(const std::string& out, std::initializer_list<const char*> prefixes) {
+    std::string kept;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        for (const char* p : prefixes)
+            if (line.rfind(p, 0) == 0) {
+                kept += line + "\n";
+                break;
+            }
+    return kept;
+}
+
+TEST(ScenarioSteps, APausedSourceHoldsItsTimeAndPauseAndUnpauseAreTraceLines) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - frames: 6
+  - call: "Hum#AudioSource.Pause"
+  - call: "Hum#AudioSource.Pause"
+  - call: "Radio#AudioSource.Pause"
+  - frames: 30
+  - expect: {"Hum#AudioSource.isPlaying": false, "Hum#AudioSource.isPaused": true, "Radio#AudioSource.isPaused": false}
+  - expect_near: {"Hum#AudioSource.time": 0.1, tolerance: 0.000001}
+  - call: "Hum#AudioSource.UnPause"
+  - call: "Hum#AudioSource.UnPause"
+  - frames: 6
+  - expect: {"Hum#AudioSource.isPlaying": true, "Hum#AudioSource.isPaused": false}
+  - expect_near: {"Hum#AudioSource.time": 0.2, tolerance: 0.000001}
+  - call: "Hum#AudioSource.Pause"
+  - call: "Hum#AudioSource.Play"
+  - expect: {"Hum#AudioSource.isPlaying": true, "Hum#AudioSource.time": 0}
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    EXPECT_EQ(linesStarting(r.out, {"{\"sound\": \"pause", "{\"sound\": \"unpause", "{\"expect"}),
+              R"({"sound": "pause", "source": "Hum", "frame": 6, "time": 0.1, "realtime": 0.1})"
+              "\n"
+              R"({"sound": "unpause", "source": "Hum", "frame": 36, "time": 0.6, "realtime": 0.6})"
+              "\n"
+              R"({"sound": "pause", "source": "Hum", "frame": 42, "time": 0.7, "realtime": 0.7})"
+              "\n")
+        << "a second pause or unpause, and a pause of a silent source, write nothing; Play ends a pause (its own line is a play)";
+}
+
+TEST(ScenarioSteps, AnalyticsEventsAreTraceLinesAndReadByNameSinceThePreviousRead) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - expect: {"$analytics": []}
+  - call: "Analytics#AnalyticsManager.NightMareMode"
+  - frames: 1
+  - call: "Poster#AnalyticEventItem.OnSendEventKey"
+  - call: {target: "Analytics#AnalyticsManager.SendEvent", arg: "Passcode_1"}
+  - expect: {"$analytics": [NightmareMode, Poster, Passcode_1]}
+  - expect: {"$analytics": []}
+  - call: "Analytics#AnalyticsManager.DieEvent"
+  - expect: {"$analytics": [DoneM1]}
+  - print: ["$analytics"]
+)", true);
+    EXPECT_EQ(r.status, ScenarioRunner::kFailed) << r.err;
+    EXPECT_EQ(linesStarting(r.out, {"{\"analytics\"", "{\"expect\"", "{\"print\""}),
+              R"({"analytics": "NightmareMode", "mode": 3, "frame": 0, "time": 0, "realtime": 0})"
+              "\n"
+              R"({"analytics": "Poster", "item": true, "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"analytics": "Passcode_1", "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"analytics": "Die", "frame": 1, "time": 0.016666666666666666, "realtime": 0.016666666666666666})"
+              "\n"
+              R"({"expect": "$analytics", "expected": ["DoneM1"], "actual": ["Die"], "frame": 1, "time": 0.016666666666666666, "line": 12})"
+              "\n"
+              R"({"print": {"$analytics": []}, "frame": 1, "time": 0.016666666666666666, "line": 13})"
+              "\n");
+    // Without --trace the events are still read, and no line is written for them.
+    r = run("scene: sound_room.yaml\nsteps:\n  - call: \"Analytics#AnalyticsManager.DieEvent\"\n"
+            "  - expect: {\"$analytics\": [Die]}\n");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST(ScenarioSteps, TheMusicIsAPathAndEveryChangeOfItATraceLine) {
     Result r = run(R"(
 scene: sound_room.yaml
@@ -316,6 +396,21 @@ steps:
     const auto withPrefs = digests(run(std::string("prefs: {volume: 0.5}\n") + scenario).out);
     ASSERT_EQ(withPrefs.size(), 4u);
     EXPECT_NE(first[0], withPrefs[0]) << "stored preferences count";
+    // A tree that only turns a blackboard variable at 0.5 s.
+    const auto tree = digests(run(R"(
+scene: tree_room.yaml
+steps:
+  - frames: 20
+  - print: "$digest"
+  - frames: 20
+  - expect: {"Moody#BehaviourTreeOwner.blackboard.mood": angry}
+  - print: "$digest"
+  - frames: 20
+  - print: "$digest"
+)").out);
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_NE(tree[0], tree[1]) << "a blackboard variable counts";
+    EXPECT_EQ(tree[1], tree[2]);
 }
 
 TEST(ScenarioSteps, StoredPreferencesAreWrittenAsAScenarioReadsThem) {
@@ -334,6 +429,43 @@ TEST(ScenarioSteps, StoredPreferencesAreWrittenAsAScenarioReadsThem) {
               "\n"
               R"({"expect": "prefs:name", "expected": "Ann", "actual": "Ann \"A\"", "frame": 0, "time": 0, "line": 4})"
               "\n");
+}
+
+TEST(ScenarioSteps, SetAndCallReachTheNthComponentOfAType) {
+    Result r = run(R"(
+scene: sound_room.yaml
+steps:
+  - set: {"Player#Counter[1].count": 7, "Player#Counter[1].enabled": false}
+  - call: {target: "Player#Counter[1].Add", arg: 5}
+  - call: {target: "Player#Counter[0].Add", arg: 10}
+  - expect: {"Player#Counter.count": 11, "Player#Counter[1].count": 12, "Player#Counter[1].enabled": false,
+             "Player#Counter[0].enabled": true}
+  - expect_call: {target: "Player#Counter[1].Take", arg: 12, result: true}
+  - expect: {"Player#Counter[1].count": 0}
+)");
+    EXPECT_EQ(r.status, ScenarioRunner::kPassed) << r.out << r.err;
+    struct ErrorCase {
+        const char* step;
+        const char* error;
+    };
+    const ErrorCase cases[] = {
+        {"  - set: {\"Player#Counter[2].count\": 1}\n",
+         "steps.yaml:3:38: Player#Counter[2].count: object 'Player' has 2 Counter components"},
+        {"  - call: \"Radio#AudioSource[1].Play\"\n", "steps.yaml:3:11: object 'Radio' has 1 AudioSource component"},
+        {"  - call: {target: \"Player#Counter[9].Add\", arg: 1}\n",
+         "steps.yaml:3:20: object 'Player' has 2 Counter components"},
+        {"  - call: \"Hum#Counter[0].Add\"\n", "steps.yaml:3:11: object 'Hum' has no Counter component"},
+        {"  - set: {\"Player#Counter[one].count\": 1}\n",
+         "steps.yaml:3:40: Player#Counter[one].count: a component index is written Type[N] with N from 0 to 999"},
+        {"  - call: \"Player#Counter[1000].Add\"\n",
+         "steps.yaml:3:11: a component index is written Type[N] with N from 0 to 999"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        r = run(std::string("scene: sound_room.yaml\nsteps:\n") + c.step);
+        EXPECT_EQ(r.status, ScenarioRunner::kError);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
 }
 
 TEST(ScenarioSteps, MisshapenNewStepsAndPathsAreReportedWithTheirPlace) {

@@ -128,6 +128,9 @@ const Case kFiles[] = {
     {"button_loop.yaml", "check", 0, ""},
     {"button_loop_tap.yaml", "run", 0, "Action chain stopped: an action list runs itself again (its first action "
                                        "targets 'Canvas/Loop')"},
+    {"button_fanout.yaml", "check", 0, ""},
+    {"button_fanout_tap.yaml", "run", 0, "Action chain stopped: one call ran more than 10000 action lists (its first "
+                                         "action targets 'Fan1')"},
     {"asset_escape.yaml", "check", 1, "@:5:29: object 'A', component 'AudioSource', field 'clip': content path "
                                       "'../../../../../../etc/passwd' leaves the content folder"},
     {"asset_absolute.yaml", "check", 1, "@:5:29: object 'A', component 'AudioSource', field 'clip': content path "

@@ -155,6 +155,18 @@ void pushClick(int frame, int at, glm::vec2 screen, int windowHeight = 720) {
     SDL_PushEvent(&e);
 }
 
+// A finger of a touch screen at `screen` (pixels, y up) in a window of `size`.
+void pushFinger(Uint32 type, SDL_FingerID finger, glm::vec2 screen, glm::vec2 size = {1280.f, 720.f}) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = screen.x / size.x;
+    e.tfinger.y = 1.f - screen.y / size.y;
+    e.tfinger.pressure = 1.f;
+    SDL_PushEvent(&e);
+}
+
 glm::vec2 centreOf(Game& g, const std::string& path) {
     for (auto& c : g.find(path).components())
         if (auto* w = dynamic_cast<nh::Widget*>(c.get())) return w->screenRect().center();
@@ -311,6 +323,37 @@ TEST(PlayWindow, MovesAndInteractsWithAGamepad) {
     EXPECT_EQ(useLabel, "Use (A)");
 }
 
+TEST(PlayWindow, WalksWithOneFingerOnTheJoystickWhileAnotherTurnsTheView) {
+    PrefsFile prefs;
+    Game g(prefs.file());
+    ASSERT_TRUE(g.loaded());
+    SKIP_WITHOUT_WINDOW(g.play(240));  // past the opening fade
+    g.standBefore("House/Entry/Fuse", 2.4f);
+    nh::SceneObject& p = g.find("Player");
+    const glm::vec3 start = p.transform().position(), forward = p.transform().forward();
+    const float yaw = p.transform().eulerAngles().y;
+    const glm::vec2 stick = centreOf(g, "GameUI/Game Screen/Joystick");
+    const glm::vec2 look{860.f, 430.f};  // the open touch field, right of the joystick
+    glm::vec2 axisWhileBoth{0.f};
+    // Finger 0 (touch screens number fingers from 0) holds the joystick pushed up; finger 1 lands while it is held and drags
+    // 100 px to the right; finger 1 lifts, then finger 0.
+    SKIP_WITHOUT_WINDOW(g.play(44, [&](int f) {
+        if (f == 1) pushFinger(SDL_FINGERDOWN, 0, stick);
+        if (f == 2) pushFinger(SDL_FINGERMOTION, 0, stick + glm::vec2(0.f, 100.f));
+        if (f == 3) pushFinger(SDL_FINGERDOWN, 1, look);
+        if (f >= 4 && f < 24) pushFinger(SDL_FINGERMOTION, 1, look + glm::vec2(5.f * static_cast<float>(f - 3), 0.f));
+        if (f == 14) axisWhileBoth = g.player().RunAxis;
+        if (f == 24) pushFinger(SDL_FINGERUP, 1, look + glm::vec2(100.f, 0.f));
+        if (f == 36) pushFinger(SDL_FINGERUP, 0, stick + glm::vec2(0.f, 100.f));
+    }));
+    EXPECT_GT(axisWhileBoth.y, 0.8f) << "the joystick stays pushed while the other finger drags";
+    EXPECT_NEAR(std::fmod(p.transform().eulerAngles().y - yaw + 360.f, 360.f), 20.f, 1.f)
+        << "100 px of drag turn the view by 20 degrees";
+    EXPECT_GT(glm::dot(p.transform().position() - start, forward), 0.4f) << "the player walked";
+    EXPECT_EQ(g.player().RunAxis, glm::vec2(0.f)) << "lifting the finger lets the joystick go";
+    EXPECT_EQ(g.world().system<nh::Input>().touchCount(), 0);
+}
+
 TEST(PlayWindow, HidesTheControlsWhileCaughtAndFreesTheCursor) {
     PrefsFile prefs;
     Game g(prefs.file());
@@ -350,19 +393,48 @@ TEST(PlayWindow, RebindsAKeyAndKeepsItAndTheSettingsForTheNextRun) {
         }, {{11, shotPath("controls_panel.png").string()}}));
         EXPECT_EQ(g.world().system<nh::InputBindings>().find("Interact")->key, "f");
         EXPECT_TRUE(g.find("Controls Window").activeSelf()) << "the key chose a binding and closed nothing";
+
+        // Walking forward: S is Move back's, refused; I is free.
+        const glm::vec2 forwardKey = centreOf(g, "Controls Window/Rows/Move Forward Key");
+        const auto& message = *g.find("Controls Window/Message").getComponent<nh::Text>();
+        std::string refusal;
+        SKIP_WITHOUT_WINDOW(g.play(12, [&](int f) {
+            pushClick(f, 1, forwardKey);
+            tapKeyAt(f, 4, SDLK_s);
+            if (f == 6) refusal = message.text();
+            pushClick(f, 7, forwardKey);
+            tapKeyAt(f, 9, SDLK_i);
+        }));
+        EXPECT_EQ(refusal, "S is already used by Move back");
+        EXPECT_EQ(g.world().system<nh::InputBindings>().find("Move Forward")->key, "i");
     }
-    // The next run: F interacts, Captions are on.
+    // The next run: Captions are on, I walks forward and W no longer does, F
+    // interacts and E no longer does.
     Game g(prefs.file());
     ASSERT_TRUE(g.loaded());
     SKIP_WITHOUT_WINDOW(g.play(kOpening));
-    EXPECT_EQ(g.world().system<nh::InputBindings>().find("Interact")->key, "f");
     EXPECT_EQ(GameSettingsCaptions(), 1.f);
+    const auto walked = [&g](SDL_Keycode key) {
+        nh::SceneObject& p = g.find("Player");
+        const glm::vec3 start = p.transform().position();
+        g.play(30, [key](int f) {
+            if (f == 1) pushKey(key, true);
+            if (f == 25) pushKey(key, false);
+        });
+        return glm::dot(p.transform().position() - start, p.transform().forward());
+    };
+    g.standBefore("House/Entry/Fuse", 2.4f);
+    EXPECT_LT(std::abs(walked(SDLK_w)), 0.05f) << "W is no longer a move key";
+    EXPECT_GT(walked(SDLK_i), 0.4f) << "I walks forward";
+
     g.standBefore("House/Entry/Fuse", 0.9f);
+    SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_e); }));
+    EXPECT_EQ(game::InventoryController_Fuse::FindInScene(g.world())->inventoryFuses, 0) << "E is no longer Interact";
     SKIP_WITHOUT_WINDOW(g.play(6, [](int f) { tapKeyAt(f, 2, SDLK_f); }));
     EXPECT_EQ(game::InventoryController_Fuse::FindInScene(g.world())->inventoryFuses, 1);
 }
 
-TEST(PlayWindow, CaptionsADoorOpeningNearby) {
+TEST(PlayWindow, CaptionsADoorOpeningNearbyAndTheGirlCryingUnderTheNewestLine) {
     PrefsFile prefs;
     {
         nh::PreferenceStore store(prefs.file());
@@ -370,12 +442,24 @@ TEST(PlayWindow, CaptionsADoorOpeningNearby) {
     }
     Game g(prefs.file());
     ASSERT_TRUE(g.loaded());
-    SKIP_WITHOUT_WINDOW(g.play(240));
+    // The girl's crying is heard from where the player starts and captioned at once;
+    // it is captioned again 10 s later at the soonest. The door opens just before.
+    SKIP_WITHOUT_WINDOW(g.play(560));
     g.standBefore("House/Doors/Kitchen Door/Panel", 1.0f);
-    SKIP_WITHOUT_WINDOW(g.play(10, [](int f) { tapKeyAt(f, 2, SDLK_e); }, {{9, shotPath("caption.png").string()}}));
+    SKIP_WITHOUT_WINDOW(g.play(10, [](int f) { tapKeyAt(f, 2, SDLK_e); }));
     auto& caption = g.find("Captions/Caption Text");
     EXPECT_TRUE(caption.activeSelf());
     EXPECT_EQ(caption.getComponent<nh::Text>()->text(), "[A door opens, ahead, close]");
+
+    // Near her picture the crying is captioned again: on the bottom line, the door's
+    // moved up one.
+    g.standBefore("House/Living/Crying Girl Picture", 3.0f);
+    SKIP_WITHOUT_WINDOW(g.play(45, {}, {{44, shotPath("caption.png").string()}}));
+    EXPECT_EQ(caption.getComponent<nh::Text>()->text(), "[A girl is crying, ahead, close]");
+    auto& above = g.find("Captions/Caption Text 2");
+    EXPECT_TRUE(above.activeSelf());
+    EXPECT_EQ(above.getComponent<nh::Text>()->text(), "[A door opens, ahead, close]");
+    EXPECT_FALSE(g.find("Captions/Caption Text 1").activeSelf());
 }
 
 TEST(PlayWindow, EscapeOnTheMenuAsksBeforeQuitting) {

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,18 @@ void clownInTheHall(nh::World& world) {
     if (auto* agent = clown->getComponent<nh::NavMeshAgent>()) agent->setEnabled(false);
 }
 
+// The girl's painting once she is released: the released picture in place of the crying one.
+void paintingReleased(nh::World& world) {
+    for (auto [path, on] : {std::pair{"House/Living/Crying Girl Picture/Crying", false},
+                            std::pair{"House/Living/Crying Girl Picture/Released", true}})
+        if (nh::SceneObject* o = world.findObjectByPath(path))
+            if (auto* r = o->getComponent<nh::MeshRenderer>()) r->setEnabled(on);
+}
+
+void brightness(nh::World& world, float value) { world.system<nh::RenderSettings>().brightness = value; }
+
+const nh::app::ViewPose kPainting{{5.5f, 1.75f, -4.4f}, 180.f, -3.f};
+
 const View kViews[] = {
     {"entry_dark", {"scene1", {{0.f, 1.7f, -4.2f}, 0.f, 8.f}, false, 640, 360, {}}},
     {"hall_dark", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, false, 640, 360, {}}},
@@ -42,6 +56,12 @@ const View kViews[] = {
     {"kitchen_power", {"scene1", {{-3.f, 1.7f, -4.f}, 270.f, 10.f}, true, 640, 360, {}}},
     {"living_room_power", {"scene1", {{3.f, 1.7f, -2.f}, 120.f, 10.f}, true, 640, 360, {}}},
     {"clown_in_the_hall_dark", {"scene1", {{-4.3f, 1.6f, 0.f}, 270.f, 3.f}, false, 640, 360, clownInTheHall}},
+    {"painting_crying", {"scene1", kPainting, true, 640, 360, {}}},
+    {"painting_released", {"scene1", kPainting, true, 640, 360, paintingReleased}},
+    {"hall_power_brightness_low", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360,
+                                   [](nh::World& w) { brightness(w, 0.5f); }}},
+    {"hall_power_brightness_high", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360,
+                                    [](nh::World& w) { brightness(w, 2.f); }}},
 };
 
 struct Difference {
@@ -102,6 +122,29 @@ TEST(LevelScreenshots, TheComparisonNoticesADarkerPicture) {
         if (i % 4 != 3) darker.rgba[i] = static_cast<unsigned char>(darker.rgba[i] * 0.85);
     const Difference d = compare(darker, ref);
     EXPECT_TRUE(d.mean > 1.5 || d.shareOver > 0.003);
+}
+
+// Mean of the three channels over the picture, 0..255.
+double meanLevel(const Picture& p) {
+    double sum = 0;
+    for (std::size_t i = 0; i < p.rgba.size(); ++i)
+        if (i % 4 != 3) sum += p.rgba[i];
+    return sum / static_cast<double>(p.rgba.size() / 4 * 3);
+}
+
+TEST(LevelScreenshots, TheBrightnessSettingLiftsOrDeepensThePictureWithoutWashingItOut) {
+    Shot shot{"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 320, 180, {}};
+    double level[3];
+    const float settings[3] = {0.5f, 1.f, 2.f};
+    for (int i = 0; i < 3; ++i) {
+        shot.prepare = [&, i](nh::World& w) { brightness(w, settings[i]); };
+        const Picture p = nh::test::takeShot(shot);
+        if (p.empty()) GTEST_SKIP() << "no display";
+        level[i] = meanLevel(p);
+    }
+    EXPECT_LT(level[0], level[1] * 0.8) << "0.5 deepens the picture";
+    EXPECT_GT(level[2], level[1] * 1.25) << "2 lifts it";
+    EXPECT_LT(level[2], 250.0) << "a gamma step, not a wash of white";
 }
 
 }  // namespace

@@ -188,6 +188,59 @@ TEST_F(AudioMixerTest, DistanceFromTheListenerFadesA3DSource) {
     }
 }
 
+TEST_F(AudioMixerTest, ARolloffFallsOffAsInARoomAndEndsAtMaxDistance) {
+    // A house's placed sound: full within 1 m, min / (min + 1.5 (d - min)) beyond,
+    // faded to silence over the last quarter of [1, 17] (from 13 m on).
+    struct Case { float min; float distance; float gain; } cases[] = {
+        {1.f, 0.5f, 1.f},
+        {1.f, 1.f, 1.f},
+        {1.f, 5.f, 1.f / 7.f},          // across a room: clearly heard
+        {1.f, 11.f, 1.f / 16.f},        // two rooms away: faint
+        {1.f, 15.f, 1.f / 22.f * 0.5f},  // half-way through the fade
+        {1.f, 17.f, 0.f},
+        {1.f, 40.f, 0.f},
+        {0.f, 0.f, 1.f},                // no minimum distance: full at the source itself
+        {0.f, 1.f, 0.01f / (0.01f + 1.5f)},
+    };
+    for (const Case& c : cases) {
+        const SourceId s = mixer->createSource(
+            {.spatialBlend = 1.f, .minDistance = c.min, .maxDistance = 17.f, .rolloff = 1.5f});
+        mixer->setPosition(s, {0.f, 0.f, c.distance});
+        mixer->play(s, clipOf("step", 1.f));
+        EXPECT_NEAR(mixer->currentGain(s), c.gain, 1e-5f) << "min " << c.min << " at " << c.distance;
+        mixer->destroySource(s);
+    }
+    SourceSettings bad{.rolloff = -2.f};
+    EXPECT_EQ(mixer->settings(mixer->createSource(bad))->rolloff, 0.f) << "a negative rolloff is the linear fall-off";
+}
+
+TEST_F(AudioMixerTest, VelocitiesOfListenerAndSourcesReachTheBackend) {
+    const SourceId placed = mixer->createSource({.spatialBlend = 1.f});
+    const SourceId flat = mixer->createSource({});
+    const VoiceId v = mixer->play(placed, clipOf("step", 10.f));
+    const VoiceId w = mixer->play(flat, clipOf("music", 10.f));
+    mixer->setPosition(placed, {0.f, 0.f, 1.f}, {0.f, 0.f, 1.8f});
+    mixer->setPosition(flat, {0.f, 0.f, 1.f}, {0.f, 0.f, 1.8f});
+    EXPECT_EQ(recording->voice(v)->params.velocity, glm::vec3(0.f, 0.f, 1.8f));
+    EXPECT_EQ(recording->voice(w)->params.velocity, glm::vec3(0.f)) << "a 2D source is not placed, nor moved";
+    mixer->setPosition(placed, {0.f, 0.f, 1.f}, {0.f, 0.f, 0.f});
+    EXPECT_EQ(recording->voice(v)->params.velocity, glm::vec3(0.f)) << "stopping where it is still reaches the backend";
+    mixer->setListener({.position = {1.f, 0.f, 0.f}, .velocity = {2.5f, 0.f, 0.f}});
+    EXPECT_EQ(recording->listener().velocity, glm::vec3(2.5f, 0.f, 0.f));
+}
+
+TEST_F(AudioMixerTest, TheReverbReachesTheBackendOnceAndAgainAfterAChangeOfBackend) {
+    EXPECT_TRUE(mixer->reverb().dry()) << "a new mixer is dry";
+    mixer->setReverb(*ReverbSettings::preset("hall"));
+    mixer->setReverb(*ReverbSettings::preset("hall"));
+    EXPECT_EQ(recording->count(AudioEventKind::Reverb), 1);
+    EXPECT_EQ(recording->reverb().name, "hall");
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* second = next.get();
+    mixer->replaceBackend(std::move(next));
+    EXPECT_EQ(second->reverb().name, "hall");
+}
+
 TEST_F(AudioMixerTest, MovingTheListenerOrTheSourceUpdatesTheGain) {
     const SourceId s = mixer->createSource({.spatialBlend = 1.f, .minDistance = 1.f, .maxDistance = 3.f});
     mixer->setPosition(s, {0.f, 0.f, 5.f});
@@ -233,13 +286,86 @@ TEST_F(AudioMixerTest, SetTimeSeeksTheMainVoice) {
     EXPECT_EQ(recording->count(AudioEventKind::Seek), 1);
 }
 
+TEST_F(AudioMixerTest, APausedSourceHoldsEveryVoiceWhereItIsUntilUnpaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, clipOf("main", 1.f));
+    mixer->playOneShot(s, clipOf("shot", 0.8f));
+    run(0.5);
+    EXPECT_TRUE(mixer->pause(s));
+    EXPECT_FALSE(mixer->pause(s)) << "pausing twice changes nothing";
+    EXPECT_FALSE(mixer->isPlaying(s));
+    EXPECT_TRUE(mixer->isPaused(s));
+    EXPECT_EQ(recording->count(AudioEventKind::Pause), 2) << "the main voice and the one-shot";
+    run(3.0);  // far beyond both clips' ends: nothing runs out while held
+    EXPECT_NEAR(mixer->time(s), 0.5, 1e-9);
+    EXPECT_EQ(mixer->voiceCount(s), 2);
+    EXPECT_EQ(recording->count(AudioEventKind::Finish), 0);
+    EXPECT_TRUE(mixer->unpause(s));
+    EXPECT_FALSE(mixer->unpause(s));
+    EXPECT_EQ(recording->count(AudioEventKind::Resume), 2);
+    EXPECT_TRUE(mixer->isPlaying(s));
+    run(0.35);  // the one-shot had 0.3 s left, the main voice 0.5 s
+    EXPECT_EQ(mixer->voiceCount(s), 1);
+    EXPECT_NEAR(mixer->time(s), 0.85, 1e-9);
+}
+
+TEST_F(AudioMixerTest, PausingIsEndedByPlayAndStopAndNeverHoldsASilentSource) {
+    const SourceId s = mixer->createSource();
+    EXPECT_FALSE(mixer->pause(s)) << "nothing sounds";
+    EXPECT_FALSE(mixer->isPaused(s));
+    mixer->play(s, clipOf("a", 1.f));
+    mixer->pause(s);
+    mixer->playOneShot(s, clipOf("b", 1.f));
+    EXPECT_FALSE(mixer->isPaused(s));
+    EXPECT_TRUE(mixer->isPlaying(s));
+    mixer->pause(s);
+    mixer->stop(s);
+    EXPECT_FALSE(mixer->isPaused(s));
+    mixer->play(s, clipOf("a", 1.f));
+    EXPECT_TRUE(mixer->isPlaying(s)) << "a stopped pause does not come back";
+}
+
+TEST_F(AudioMixerTest, ANewBackendKeepsAPausedVoicePaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, clipOf("music", 4.f));
+    run(1.0);
+    mixer->pause(s);
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* second = next.get();
+    mixer->replaceBackend(std::move(next));
+    recording = second;
+    ASSERT_EQ(second->starts("music").size(), 1u);
+    EXPECT_EQ(second->count(AudioEventKind::Pause), 1);
+}
+
 TEST(RecordingBackend, KeepsABoundedLogDroppingTheOldest) {
     RecordingBackend rec(3);
     auto clip = std::make_shared<const AudioClip>(ClipGenerator::tone("t", 440.f, 1.f));
     for (int i = 0; i < 5; ++i) rec.start(static_cast<VoiceId>(i + 1), 1, clip, {}, 0.0, i);
     ASSERT_EQ(rec.events().size(), 3u);
     EXPECT_EQ(rec.dropped(), 2u);
-    EXPECT_DOUBLE_EQ(rec.events().front().time, 2.0);
+    std::vector<double> times;
+    for (const AudioEvent& e : rec.events()) times.push_back(e.time);
+    EXPECT_EQ(times, (std::vector<double>{2.0, 3.0, 4.0})) << "oldest first, after going round";
+    EXPECT_EQ(rec.starts().back().voice, 5u);
+}
+
+TEST(RecordingBackend, ForgetsAVoiceThatEndedLongAgoWhenAnotherStartsAndKeepsTheRest) {
+    RecordingBackend rec;
+    auto clip = std::make_shared<const AudioClip>(ClipGenerator::tone("t", 440.f, 1.f));
+    rec.start(1, 1, clip, {}, 0.0, 0.0);
+    rec.start(2, 1, clip, {}, 0.0, 0.0);  // sounds on
+    rec.finished(1, 1.0);
+    rec.start(3, 1, clip, {}, 0.0, 5.0);
+    ASSERT_NE(rec.voice(1), nullptr) << "ended 4 s before: still known";
+    rec.start(4, 1, clip, {}, 0.0, 1.0 + RecordingBackend::kForgetEndedAfter);
+    EXPECT_EQ(rec.voice(1), nullptr);
+    ASSERT_NE(rec.voice(2), nullptr);
+    EXPECT_TRUE(rec.voice(2)->sounding());
+    ASSERT_NE(rec.voice(4), nullptr);
+    EXPECT_EQ(rec.voice(4)->clip, "t");
+    EXPECT_DOUBLE_EQ(rec.voice(4)->startedAt, 11.0);
+    EXPECT_EQ(rec.soundingVoices(), (std::vector<VoiceId>{2, 3, 4}));
 }
 
 }  // namespace

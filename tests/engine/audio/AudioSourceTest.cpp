@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingBackend.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -203,6 +204,162 @@ TEST_F(AudioSourceTest, ClipsByNameComeFromTheSharedGenerator) {
     AudioSource& s = source("Player");
     s.PlayOneShot(step);
     ASSERT_EQ(rec().starts("footstep_1").size(), 1u);
+}
+
+}  // namespace
+}  // namespace nh
+
+namespace nh {
+namespace {
+
+// The player's ears walk past a clown's steps: where the sound comes from, how
+// loud, and how fast each moves reach the backend every frame.
+TEST_F(AudioSourceTest, PositionsGainsAndVelocitiesFollowTheObjectsEachFrame) {
+    SceneObject& camera = world.createObject("Camera");
+    camera.addComponent<AudioListener>();
+    AudioSource& steps = source("Clown");
+    steps.spatialBlend = 1.f;
+    steps.rolloff = 1.5f;
+    steps.maxDistance = 16.f;
+    steps.clip = clipOf(30.f);
+    steps.loop = true;
+    steps.transform().setPosition({0.f, 0.f, 5.f});
+    steps.Play();
+    world.stepFrame();
+    const VoiceId v = rec().soundingVoices().back();
+    EXPECT_NEAR(rec().voice(v)->params.gain, 1.f / 7.f, 1e-5f) << "5 m away";
+
+    const float dt = 1.f / 60.f;
+    for (int i = 1; i <= 30; ++i) {  // he walks towards the ears at 1.8 m/s, the ears sidestep at 1 m/s
+        steps.transform().setPosition({0.f, 0.f, 5.f - 1.8f * dt * static_cast<float>(i)});
+        camera.transform().setPosition({1.f * dt * static_cast<float>(i), 0.f, 0.f});
+        world.stepFrame();
+    }
+    const RecordedVoice& heard = *rec().voice(v);
+    EXPECT_NEAR(heard.params.position.z, 4.1f, 1e-4f);
+    EXPECT_NEAR(heard.params.velocity.z, -1.8f, 1e-3f);
+    EXPECT_NEAR(rec().listener().velocity.x, 1.f, 1e-3f);
+    const float d = glm::length(heard.params.position - rec().listener().position);
+    EXPECT_NEAR(heard.params.gain, 1.f / (1.f + 1.5f * (d - 1.f)), 1e-5f);
+
+    world.stepFrame();  // both stand still
+    EXPECT_EQ(rec().voice(v)->params.velocity, glm::vec3(0.f));
+    EXPECT_EQ(rec().listener().velocity, glm::vec3(0.f));
+    steps.transform().setPosition({100.f, 0.f, 0.f});  // a jump, not a run
+    world.stepFrame();
+    EXPECT_EQ(rec().voice(v)->params.velocity, glm::vec3(0.f));
+    EXPECT_EQ(rec().voice(v)->params.gain, 0.f) << "beyond its reach";
+}
+
+TEST_F(AudioSourceTest, SwitchingToAnotherCameraIsNoMotionOfTheEars) {
+    SceneObject& player = world.createObject("PlayerCamera");
+    player.addComponent<AudioListener>();
+    SceneObject& hide = world.createObject("HideCamera");
+    hide.transform().setPosition({3.f, 0.f, 0.f});
+    hide.setActive(false);
+    hide.addComponent<AudioListener>();
+    world.stepFrame();
+    hide.setActive(true);
+    world.stepFrame();
+    EXPECT_EQ(rec().listener().position.x, 3.f);
+    EXPECT_EQ(rec().listener().velocity, glm::vec3(0.f));
+}
+
+// Rooms of a house: a hall, a bedroom in it (overlapping at the door) and a
+// wardrobe in the bedroom; the garden around everything.
+struct ReverbZones : AudioWorld {
+    ReverbZone& zone(const char* name, const char* preset, glm::vec3 center, glm::vec3 size) {
+        ReverbZone& z = world.createObject(name).addComponent<ReverbZone>();
+        z.preset = preset;
+        z.center = center;
+        z.size = size;
+        return z;
+    }
+    std::string heardAt(glm::vec3 ear) {
+        ears->transform().setPosition(ear);
+        world.stepFrame();
+        return audio().reverb().name;
+    }
+    SceneObject* ears = &world.createObject("Camera");
+};
+
+TEST_F(ReverbZones, TheSmallestZoneHoldingTheListenerChoosesTheReverb) {
+    ears->addComponent<AudioListener>();
+    zone("Garden", "outside", {0.f, 0.f, 0.f}, {100.f, 20.f, 100.f});
+    zone("Hall", "hall", {0.f, 1.5f, 0.f}, {16.f, 3.f, 3.f});
+    zone("Bedroom", "soft", {-4.f, 1.5f, 3.75f}, {8.f, 3.f, 4.5f});
+    ReverbZone& wardrobe = zone("Wardrobe", "closet", {0.f, 1.1f, 0.f}, {1.4f, 2.f, 0.8f});
+    wardrobe.transform().setPosition({-4.5f, 0.f, 5.45f});
+    wardrobe.transform().setRotation(glm::quat(glm::vec3(0.f, glm::radians(90.f), 0.f)));
+
+    struct Case { glm::vec3 ear; const char* reverb; } cases[] = {
+        {{0.f, 1.7f, 0.f}, "hall"},
+        {{-4.f, 1.7f, 3.f}, "soft"},
+        {{-4.f, 1.7f, 1.5f}, "soft"},       // in the doorway both hold it: the bedroom is the smaller
+        {{-4.5f, 1.5f, 5.45f}, "closet"},
+        {{-4.5f, 1.5f, 6.f}, "closet"},     // the wardrobe is turned: 0.55 m along its width
+        {{-3.7f, 1.5f, 5.45f}, "soft"},     // ... and 0.8 m is beyond its depth
+        {{0.f, 1.7f, -10.f}, "outside"},
+        {{0.f, 30.f, 0.f}, "room"},         // in no zone: the default
+    };
+    for (const Case& c : cases) EXPECT_EQ(heardAt(c.ear), c.reverb) << c.ear.x << ", " << c.ear.y << ", " << c.ear.z;
+    EXPECT_EQ(rec().reverb().name, "room") << "the backend hears the same";
+
+    heardAt({-4.5f, 1.5f, 5.45f});
+    wardrobe.setEnabled(false);
+    EXPECT_EQ(heardAt({-4.5f, 1.5f, 5.45f}), "soft") << "a disabled zone no longer counts";
+    audio().setDefaultReverb(*ReverbSettings::preset("none"));
+    EXPECT_EQ(heardAt({0.f, 30.f, 0.f}), "none");
+}
+
+TEST_F(ReverbZones, AnUnknownPresetWarnsOnceAndSoundsAsARoom) {
+    LogCapture cap;
+    ears->addComponent<AudioListener>();
+    zone("Cellar", "cave", {0.f, 0.f, 0.f}, {10.f, 10.f, 10.f});
+    audio().setDefaultReverb(*ReverbSettings::preset("none"));
+    EXPECT_EQ(heardAt({0.f, 0.f, 0.f}), "room");
+    heardAt({1.f, 0.f, 0.f});
+    EXPECT_EQ(cap.count("Audio: reverb zone 'Cellar' names no preset 'cave'; it sounds as a furnished room"), 1);
+}
+
+// On the test machines OpenAL Soft has only its null output (or no device at all):
+// placed, moving sources and a change of room must go through without an error.
+TEST_F(ReverbZones, OpenALWithoutASoundCardLogsNoErrorForRoomsAndMovingSources) {
+    LogCapture cap;
+    ears->addComponent<AudioListener>();
+    zone("Hall", "hall", {0.f, 0.f, 0.f}, {16.f, 3.f, 3.f});
+    audio().useOpenAL();
+    AudioSource& steps = source("Clown");
+    steps.spatialBlend = 1.f;
+    steps.rolloff = 1.5f;
+    steps.clip = clipOf(0.2f);
+    steps.loop = true;
+    steps.Play();
+    for (int i = 0; i < 60; ++i) {
+        steps.transform().setPosition({0.03f * static_cast<float>(i), 0.f, 2.f});
+        heardAt({0.f, 0.f, i < 30 ? 0.f : 10.f});  // out of the hall half-way
+    }
+    EXPECT_EQ(audio().reverb().name, "room");
+    int warnings = 0;
+    for (const LogLine& l : cap.lines()) {
+        EXPECT_NE(l.level, LogLevel::Error) << l.text;
+        warnings += l.level == LogLevel::Warning;
+    }
+    EXPECT_LE(warnings, 1) << "at most the one warning that there is no device";
+}
+
+TEST(ReverbSettings, EveryPresetIsWithinWhatAReverbAccepts) {
+    ASSERT_GE(ReverbSettings::presetNames().size(), 5u);
+    for (const std::string& name : ReverbSettings::presetNames()) {
+        const ReverbSettings& r = *ReverbSettings::preset(name);
+        EXPECT_EQ(r.name, name);
+        if (r.dry()) continue;
+        EXPECT_TRUE(r.decayTime >= 0.1f && r.decayTime <= 20.f) << name;
+        EXPECT_TRUE(r.gain >= 0.f && r.gain <= 1.f && r.gainHF >= 0.f && r.gainHF <= 1.f) << name;
+        EXPECT_TRUE(r.density >= 0.f && r.density <= 1.f && r.diffusion >= 0.f && r.diffusion <= 1.f) << name;
+        EXPECT_TRUE(r.reflectionsDelay <= 0.3f && r.lateDelay <= 0.1f) << name;
+    }
+    EXPECT_EQ(ReverbSettings::preset("cave"), nullptr);
 }
 
 }  // namespace

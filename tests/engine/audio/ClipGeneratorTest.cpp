@@ -113,6 +113,11 @@ TEST(ClipGenerator, BuiltInRecipesAreAudibleAndDistinct) {
     }
     EXPECT_NE(gen.clip("footstep_1")->samples(), gen.clip("footstep_2")->samples());
     EXPECT_NEAR(gen.clip("heartbeat")->length(), 1.0, 0.01) << "the hiding loop repeats once a second";
+    for (const char* loop : {"crying", "music_level", "music_menu"}) {
+        const auto& s = gen.clip(loop)->samples();
+        ASSERT_FALSE(s.empty()) << loop;
+        EXPECT_LT(std::abs(s.front()) + std::abs(s.back()), 1e-3f) << loop << " loops without a click";
+    }
 }
 
 TEST(ClipGenerator, AddedRecipeReplacesACachedClip) {
@@ -124,41 +129,78 @@ TEST(ClipGenerator, AddedRecipeReplacesACachedClip) {
     EXPECT_NEAR(after->length(), 2.0, 1e-4);
 }
 
-TEST(ClipGenerator, HandsOutAClipAtOnceAndMakesItsSamplesOnItsOwnThread) {
+TEST(ClipGenerator, AClipKnowsItsLengthAtOnceAndIsMadeOnlyWhenItsSamplesAreRead) {
     ClipGenerator gen;
-    std::promise<void> release;
+    auto names = gen.recipeNames();
+    names.push_back("no_such_recipe");
+    for (const std::string& n : names) {
+        ClipRef c = gen.clip(n);
+        const std::size_t frames = c->frames();
+        const double length = c->length();
+        EXPECT_EQ(c->sampleRate(), ClipGenerator::kSampleRate) << n;
+        EXPECT_FALSE(c->ready()) << n << ": its length is known without its samples";
+        EXPECT_EQ(c->samples().size(), frames) << n << ": the length told ahead is the made one";
+        EXPECT_TRUE(c->ready()) << n;
+        EXPECT_DOUBLE_EQ(c->length(), length) << n;
+    }
+    EXPECT_EQ(gen.clip("beep")->samples(), ClipGenerator::tone("beep", 1000.f, 0.08f).samples());
+
+    // An added recipe is made for its length, on the thread that first asks.
+    std::thread::id maker;
+    gen.addRecipe("own", [&](const std::string& n) {
+        maker = std::this_thread::get_id();
+        return ClipGenerator::tone(n, 440.f, 0.5f);
+    });
+    ClipRef own = gen.clip("own");
+    EXPECT_FALSE(own->ready());
+    EXPECT_NEAR(own->length(), 0.5, 1e-4);
+    EXPECT_EQ(maker, std::this_thread::get_id());
+
+    gen.addRecipe("broken", [](const std::string&) -> AudioClip { throw std::runtime_error("no such sound"); });
+    ClipRef broken = gen.clip("broken");
+    EXPECT_TRUE(broken->empty()) << "a recipe that fails gives silence";
+    EXPECT_TRUE(broken->ready());
+    const AudioClip copy = *gen.clip("footstep");
+    EXPECT_GT(copy.frames(), 0u) << "a copy takes the samples";
+    EXPECT_EQ(copy.samples().size(), copy.frames());
+}
+
+TEST(ClipGenerator, MadeAheadClipsAreMadeOnItsOwnThreadAndAReadWaitsForTheOneBeingMade) {
+    ClipGenerator gen;
+    std::promise<void> release, started;
     std::shared_future<void> released = release.get_future().share();
     std::thread::id maker;
     gen.addRecipe("slow", [&, released](const std::string& n) {
         maker = std::this_thread::get_id();
+        started.set_value();
         released.wait();
         return ClipGenerator::tone(n, 440.f, 0.5f);
     });
-    gen.addRecipe("broken", [](const std::string&) -> AudioClip { throw std::runtime_error("no such sound"); });
-
+    ClipRef early = gen.clip("door_open");
+    EXPECT_FALSE(gen.makesAhead());
+    gen.setMakeAhead(true);
     ClipRef slow = gen.clip("clip://slow");
     EXPECT_EQ(slow->name(), "slow") << "the name is there before the samples";
+    started.get_future().wait();
     EXPECT_FALSE(slow->ready());
     release.set_value();
-    EXPECT_NEAR(slow->length(), 0.5, 1e-4) << "a read waits for the samples";
+    EXPECT_NEAR(slow->length(), 0.5, 1e-4) << "a read waits for the samples being made";
     EXPECT_TRUE(slow->ready());
     EXPECT_NE(maker, std::this_thread::get_id());
     EXPECT_EQ(slow->samples(), ClipGenerator::tone("slow", 440.f, 0.5f).samples());
     EXPECT_EQ(gen.clip("slow"), slow) << "made once";
-
-    ClipRef broken = gen.clip("broken");
+    ClipRef later = gen.clip("game_over");
     gen.finish();
-    EXPECT_TRUE(broken->empty()) << "a recipe that fails gives silence";
-    EXPECT_TRUE(broken->ready());
-    const AudioClip copy = *gen.clip("beep");
-    EXPECT_GT(copy.frames(), 0u) << "a copy takes the samples";
+    EXPECT_TRUE(early->ready()) << "a clip asked for before is queued when making ahead begins";
+    EXPECT_TRUE(later->ready());
 }
 
-TEST(ClipGenerator, GoingAwayFinishesTheClipBeingMadeAndLeavesTheRestSilent) {
+TEST(ClipGenerator, GoingAwayFinishesTheClipBeingMadeAndLeavesTheRestToTheirFirstRead) {
     ClipRef slow, later;
     std::thread releaser;
     {
         ClipGenerator gen;
+        gen.setMakeAhead(true);
         std::promise<void> release, started;
         gen.addRecipe("slow", [f = release.get_future().share(), &started](const std::string& n) {
             started.set_value();
@@ -175,8 +217,10 @@ TEST(ClipGenerator, GoingAwayFinishesTheClipBeingMadeAndLeavesTheRestSilent) {
         });
     }
     releaser.join();
+    EXPECT_TRUE(slow->ready());
     EXPECT_NEAR(slow->length(), 0.5, 1e-4);
-    EXPECT_TRUE(later->empty());
+    EXPECT_FALSE(later->ready());
+    EXPECT_EQ(later->samples(), ClipGenerator::tone("beep", 1000.f, 0.08f).samples());
 }
 
 }  // namespace

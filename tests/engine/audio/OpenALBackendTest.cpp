@@ -99,6 +99,21 @@ TEST_F(LoopbackTest, RendersAPlayingToneAndSilenceAfterStop) {
     EXPECT_EQ(al->sourcesInUse(), 0);
 }
 
+TEST_F(LoopbackTest, APausedVoiceIsSilentAndGoesOnWhenUnpaused) {
+    const SourceId s = mixer->createSource();
+    mixer->play(s, toneClip(2.f));
+    rms(*al, 512);
+    mixer->pause(s);
+    rms(*al, 512);
+    const Level held = rms(*al, 4410);
+    EXPECT_LT(held.left + held.right, 1e-4);
+    EXPECT_EQ(al->sourcesInUse(), 1) << "the voice is kept, not given back";
+    mixer->unpause(s);
+    rms(*al, 512);
+    const Level again = rms(*al, 4410);
+    EXPECT_GT(again.left + again.right, 0.1);
+}
+
 TEST_F(LoopbackTest, PansA3DSourceToTheSideItIsOn) {
     // The listener looks along +z with y up, so +x is on its right.
     mixer->setListener({.position = {0.f, 0.f, 0.f}, .forward = {0.f, 0.f, 1.f}, .up = {0.f, 1.f, 0.f}});
@@ -122,6 +137,39 @@ TEST_F(LoopbackTest, AFinishedVoiceGivesItsSourceBackToThePool) {
     rms(*al, 4410);  // OpenAL plays them out
     mixer->advance(0.1);
     EXPECT_EQ(al->sourcesInUse(), 0);
+}
+
+// A short click in a hall rings on after it ends; in a dry room, or for a 2D
+// sound (music, the interface), it stops with the click.
+TEST_F(LoopbackTest, APlacedSoundRingsOnInTheRoomsReverbAndA2DSoundStaysDry) {
+    if (!al->hasReverb()) GTEST_SKIP() << "this OpenAL Soft has no effects extension";
+    auto tailAfterClick = [&](const char* preset, float blend) {
+        mixer->setReverb(*ReverbSettings::preset(preset));
+        const SourceId s = mixer->createSource({.spatialBlend = blend});
+        mixer->setPosition(s, {0.f, 0.f, 2.f});
+        rms(*al, 2048);
+        mixer->playOneShot(s, toneClip(0.05f));
+        rms(*al, 2205);  // the click and 5 ms after it
+        mixer->advance(0.06);
+        const Level tail = rms(*al, 4410);  // the next 100 ms
+        mixer->destroySource(s);
+        rms(*al, 44100);  // let the hall fall silent before the next case
+        return tail.left + tail.right;
+    };
+    const double hall = tailAfterClick("hall", 1.f);
+    EXPECT_GT(hall, 1e-3);
+    EXPECT_LT(tailAfterClick("none", 1.f), hall / 20.0);
+    EXPECT_LT(tailAfterClick("hall", 0.f), hall / 20.0);
+}
+
+TEST(OpenALBackend, ReverbWithoutADeviceIsAcceptedSilently) {
+    LogCapture cap;
+    OpenALBackend::Options o;
+    o.deviceName = "no such sound device";
+    OpenALBackend al(o);
+    EXPECT_FALSE(al.hasReverb());
+    al.setReverb(*ReverbSettings::preset("hall"), 0.0);
+    for (const LogLine& l : cap.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
 }  // namespace

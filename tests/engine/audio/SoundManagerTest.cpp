@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nh {
 namespace {
 
@@ -71,6 +73,32 @@ TEST_F(SoundManagerTest, StopAllMusicFadesEverythingOutAndEndsIt) {
     EXPECT_FLOAT_EQ(sound().trackVolume(again), 0.3f);
 }
 
+TEST_F(SoundManagerTest, AFadeOutOfATrackThatHasOnlyJustBegunToFadeInEnds) {
+    const struct {
+        const char* name;
+        double playedFor;  // seconds of fade-in before the stop
+        bool byNewMusic;   // stopped by the next PlayMusic (its own fade-out) instead of StopAllMusic
+    } cases[] = {
+        {"stopped in the frame it started", 0.0, false},
+        {"stopped one frame into its fade-in", 1.0 / 60.0, false},
+        {"replaced in the frame it started", 0.0, true},
+        {"replaced one frame into its fade-in", 1.0 / 60.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound().StopAllMusic(0.f);
+        const int id = sound().PlayMusic(clipOf("level", 60.f), 1.f, true, false, 3.f, 1.f);
+        if (c.playedFor > 0.0) world.runFor(c.playedFor);
+        if (c.byNewMusic)
+            sound().PlayMusic(clipOf("next", 60.f), 1.f, true, false, 0.f, 0.f);
+        else
+            sound().StopAllMusic(1.f);
+        world.runFor(1.0 + 2.0 / 60.0);
+        EXPECT_EQ(sound().track(id), nullptr) << "the fade-out is over";
+        EXPECT_FLOAT_EQ(heard("level"), 0.f);
+    }
+}
+
 TEST_F(SoundManagerTest, StopAllMusicWithoutAFadeStopsAtOnce) {
     sound().PlayMusic(clipOf("m", 60.f), 1.f, true, false, 1.f, 1.f);
     sound().StopAllMusic(0.f);
@@ -94,6 +122,37 @@ TEST_F(SoundManagerTest, GlobalMusicVolumeScalesPlayingMusicAtOnce) {
     const int next = sound().PlayMusic(clipOf("next", 60.f), 1.f, true, false, 0.f, 0.f);
     EXPECT_FLOAT_EQ(sound().trackVolume(next), 0.f);
     EXPECT_FLOAT_EQ(heard("next"), 0.f);
+}
+
+TEST_F(SoundManagerTest, DuckingGlidesTheMusicDownAndBackUpWithoutTouchingEffects) {
+    const int id = sound().PlayMusic(clipOf("level", 60.f), 0.5f, true, true, 0.f, 0.f);
+    sound().PlaySfx(clipOf("sfx", 30.f));
+    world.stepFrame();
+    std::vector<MusicEvent> told;
+    sound().addObserver([&](const MusicEvent& e) { told.push_back(e); });
+    sound().duckMusic(0.3f, 0.5f);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, MusicEvent::Kind::Duck);
+    EXPECT_FLOAT_EQ(told[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(told[0].fade, 0.5f);
+    world.runFor(0.25);
+    EXPECT_NEAR(sound().trackVolume(id), 0.5f * 0.65f, 0.01f) << "half way down after half the time";
+    EXPECT_NEAR(heard("level"), sound().trackVolume(id), 1e-6f) << "what is heard is the track's volume";
+    world.runFor(0.5);
+    EXPECT_NEAR(sound().trackVolume(id), 0.15f, 1e-5f);
+    EXPECT_FLOAT_EQ(heard("sfx"), 1.f);
+    const int next = sound().PlayMusic(clipOf("next", 60.f), 1.f, true, true, 0.f, 0.f);
+    EXPECT_NEAR(sound().trackVolume(next), 0.3f, 1e-5f) << "music started while ducked is ducked too";
+
+    sound().duckMusic(1.f, 1.f);  // back up over a second, from where it is
+    world.runFor(0.5);
+    EXPECT_NEAR(sound().musicDuck(), 0.65f, 0.02f);
+    world.runFor(0.6);
+    EXPECT_FLOAT_EQ(sound().trackVolume(next), 1.f);
+    sound().duckMusic(0.2f, 0.f);
+    EXPECT_NEAR(heard("next"), 0.2f, 1e-6f) << "no glide: at once, without a frame";
+    sound().duckMusic(std::nanf(""), 0.f);
+    EXPECT_FLOAT_EQ(sound().musicDuck(), 1.f) << "a duck that is not a number is none";
 }
 
 TEST_F(SoundManagerTest, SoundEffectsPlayOnceAtFullVolumeAndOverlap) {

@@ -137,6 +137,7 @@ Steps firstFrame(const std::vector<int>& order) {
         1.f);
     startShared(sharedRoutine(steps));
     world.delayedCalls().invoke(*body.getComponent<BodyProbe>(), "Due", 0.f, [&] { steps.push_back("delayed call"); });
+    world.startFrameTick(*body.getComponent<BodyProbe>(), [&] { steps.push_back("body frame tick"); });
     float tweened = 0.f;
     world.system<TweenSystem>().to(
         &body, [&] { return tweened; },
@@ -179,6 +180,8 @@ const Steps kFrame = {
     "body onUpdate",
     "delayed calls",
     "delayed call",
+    "frame ticks",
+    "body frame tick",
     "routines: RoutineScheduler",
     "shared routine step",
     "tweens: TweenSystem",

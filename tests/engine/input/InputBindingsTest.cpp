@@ -58,6 +58,38 @@ TEST(InputBindings, RefusesAControlAnotherActionUsesAndKeepsRebindsForTheNextRun
     EXPECT_FALSE(first.system<nh::Preferences>().store().hasKey("Key.Interact"));
 }
 
+TEST(InputBindings, AnAxisOfActionsFollowsTheirBindingsAndFallsBackToTheKeyAxis) {
+    nh::World world;
+    world.system<nh::Preferences>().use(nh::PreferenceStore::inMemory());
+    auto& b = world.system<nh::InputBindings>();
+    b.define("Forward", "Forward", "w", "");
+    b.define("Forward 2", "Forward (2nd)", "up", "dpad up");
+    b.define("Back", "Back", "s", "");
+    auto& in = world.system<nh::Input>().scripted();
+    const auto axisWith = [&](const char* key) {
+        in.pressKey(key);
+        world.runFrames(1);
+        const float v = b.axis("Vertical");
+        in.releaseKey(key);
+        world.runFrames(1);
+        return v;
+    };
+    EXPECT_EQ(axisWith("w"), 1.f) << "not defined here yet: Input's own axis";
+
+    b.defineAxis("Vertical", {"Back"}, {"Forward", "Forward 2"});
+    EXPECT_EQ(axisWith("up"), 1.f);
+    EXPECT_EQ(axisWith("s"), -1.f);
+    ASSERT_EQ(b.rebindKey("Forward", "i"), "");
+    EXPECT_EQ(axisWith("i"), 1.f);
+    EXPECT_EQ(axisWith("w"), 0.f) << "the old key no longer moves";
+    in.push(nh::InputEvent::padDown("dpad up"));
+    world.runFrames(1);
+    EXPECT_EQ(b.axis("Vertical"), 1.f) << "a gamepad button bound to a move action moves too";
+    in.pressKey("s");
+    world.runFrames(1);
+    EXPECT_EQ(b.axis("Vertical"), 0.f) << "both ways held";
+}
+
 TEST(Input, AGamepadUnpluggedLetsGoOfWhatItHeld) {
     nh::World world;
     auto& input = world.system<nh::Input>();

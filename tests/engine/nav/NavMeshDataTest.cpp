@@ -2,8 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/reflect/DocumentCache.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace nh {
 namespace {
@@ -179,6 +189,77 @@ TEST(NavMeshData, AClosedVolumeIsGoneRoundOrEndsThePathAndOpensAgainWithoutABuil
     nav.setVolumePassable(0, true);
     EXPECT_EQ(nav.findPath(from, to).status, NavPathStatus::Complete);
     EXPECT_EQ(nav.version(), version) << "nothing was built again";
+}
+
+}  // namespace
+}  // namespace nh
+
+namespace nh {
+namespace {
+
+// What a built mesh answers: polygons, the volume's polygons, a path with the volume
+// open and closed, a snapped point.
+std::string answers(NavMeshData& nav) {
+    std::ostringstream out;
+    out << nav.polygonCount() << " " << nav.volumePolygonCount(0) << ";";
+    for (bool open : {true, false}) {
+        nav.setVolumePassable(0, open);
+        const NavPath p = nav.findPath({0, 0, -5}, {0, 0, 5});
+        out << int(p.status) << ":";
+        for (const glm::vec3& c : p.corners) out << c.x << "," << c.y << "," << c.z << " ";
+    }
+    nav.setVolumePassable(0, true);
+    if (const auto n = nav.nearest({3.f, 2.f, 3.f})) out << n->position.x << "," << n->position.y << "," << n->position.z;
+    return out.str();
+}
+
+TEST(NavMeshData, AMeshBuiltAgainFromTheSameInputsComesFromTheCacheAndAnswersAsTheBuiltOne) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nh-navcache-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    auto& cache = content::DocumentCache::standard();
+    const auto before = cache.folder();
+    cache.setFolder(pattern);
+    NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    g.addBox({0, 1, 0}, {6, 1, 0.5f});
+    g.addBox({8.f, 1, 0}, {2, 1, 0.5f});
+    const NavVolume westWay{{-8.f, 0.5f, 0.f}, {2.f, 1.f, 1.f}};
+    auto build = [&](const NavBuildSettings& settings = {}) {
+        NavMeshData nav;
+        EXPECT_TRUE(nav.build(g.vertices(), g.indices(), settings, std::span(&westWay, 1)));
+        return answers(nav);
+    };
+
+    const std::string built = build();
+    std::vector<std::filesystem::path> kept;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(pattern) / "navmesh")) kept.push_back(e);
+    ASSERT_EQ(kept.size(), 1u) << "the built mesh is kept";
+    EXPECT_EQ(build(), built) << "from the cache";
+
+    NavBuildSettings wider;
+    wider.agentRadius = 1.f;
+    EXPECT_NE(build(wider), built) << "other settings are another mesh";
+
+    // Damaged: the result stays, and the kept mesh is written anew.
+    std::string good;
+    {
+        std::ifstream in(kept[0], std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (std::size_t cut : {std::size_t(0), std::size_t(20), good.size() / 2, good.size() - 1}) {
+        std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << good.substr(0, cut);
+        EXPECT_EQ(build(), built) << "cut at " << cut;
+    }
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+    std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << flipped;
+    EXPECT_EQ(build(), built);
+    {
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), good);
+    }
+    cache.setFolder(before);
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

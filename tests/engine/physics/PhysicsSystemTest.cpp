@@ -83,7 +83,7 @@ TEST(PhysicsSystem, AColliderOnTheChildOfAFallingBodyFollowsIt) {
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().size = {20, 1, 20};
     SceneObject& crate = w.createObject("Crate");
-    crate.transform().setPosition({0, 5, 10});
+    crate.transform().setPosition({0, 5, 5});  // well inside the floor's edges
     crate.addComponent<BoxCollider>().size = {1, 1, 1};
     crate.addComponent<Rigidbody>();
     SceneObject& lid = w.createObject("Lid");
@@ -94,9 +94,45 @@ TEST(PhysicsSystem, AColliderOnTheChildOfAFallingBodyFollowsIt) {
 
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "the crate rests on the floor";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 3, 10}, {0, -1, 0}, hit, 5.f));
+    ASSERT_TRUE(Physics::Raycast({0, 3, 5}, {0, -1, 0}, hit, 5.f));
     EXPECT_EQ(hit.object, &lid);
     EXPECT_NEAR(hit.point.y, 1.75f, 0.06f) << "the lid sits on the crate where it came to rest";
+}
+
+// A body falls asleep after resting for 2 s; asleep or awake, it stays on the floor.
+// (A crate whose centre sits right on the floor's edge tips over it: physics.)
+TEST(PhysicsSystem, ACrateRestingOnTheFloorStaysOnItLongAfterItFallsAsleep) {
+    struct Case {
+        const char* name;
+        glm::vec3 floorSize;
+        float dropHeight;  // of the crate's bottom above the floor
+        float z;           // of the crate; the floor is centred on 0
+    };
+    const Case cases[] = {
+        {"set down on a wide floor", {20, 1, 20}, 0.f, 0.f},
+        {"dropped onto a wide floor", {20, 1, 20}, 2.f, 0.f},
+        {"dropped onto a floor its own size", {1, 1, 1}, 0.5f, 0.f},
+        {"dropped with its centre just inside the floor's edge", {20, 1, 20}, 2.f, 9.9f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        World w;
+        SceneObject& floor = w.createObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().size = k.floorSize;
+        SceneObject& crate = w.createObject("Crate");
+        crate.transform().setPosition({0, 0.5f + k.dropHeight, k.z});
+        crate.addComponent<BoxCollider>().size = {1, 1, 1};
+        crate.addComponent<Rigidbody>();
+        for (int second = 1; second <= 10; ++second) {
+            w.runFor(1.0);
+            if (second < 2) continue;  // landing
+            ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "after " << second << " s";
+        }
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 3, k.z}, {0, -1, 0}, hit, 5.f));
+        EXPECT_EQ(hit.object, &crate) << "a ray from above meets the crate, not the floor";
+    }
 }
 
 }  // namespace

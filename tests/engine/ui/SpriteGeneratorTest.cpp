@@ -32,7 +32,8 @@ TEST(SpriteGenerator, EveryPictureHasItsSizeAndSomethingDrawn) {
             ASSERT_EQ(p->rgba.size(), std::size_t(w) * h * 4) << name;
             const double c = coverage(*p);
             EXPECT_GT(c, 0.03) << name << " is (almost) empty";
-            if (name != "note_paper" && name != "button_frame") {
+            const bool fillsItsRect = name == "note_paper" || name == "button_frame" || name.rfind("painting_", 0) == 0;
+            if (!fillsItsRect) {
                 EXPECT_LT(c, 0.999) << name << " has no shape";
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -113,6 +114,75 @@ objects:
     EXPECT_EQ(errorLines, 2) << "one error per tap";
     // The entries before the loop ran; the chain stopped there.
     EXPECT_FLOAT_EQ(world.findObjectByPath("Screen/Volume")->getComponent<nh::Slider>()->value(), 1.f);
+}
+
+TEST_F(UiTypes, ButtonsThatEachClickTwoOthersStopAtTheChainsCountWithOneError) {
+    // Fan0 clicks Fan1 twice, Fan1 clicks Fan2 twice, ...: 20 levels would run the
+    // last button's list 2^19 times from one tap, well within the depth limit.
+    constexpr int kLevels = 20;
+    std::string scene = "objects:\n  - name: Screen\n    components: [Canvas]\n    children:\n";
+    for (int i = 0; i < kLevels; ++i) {
+        scene += "      - name: Fan" + std::to_string(i) + "\n        components:\n";
+        if (i == 0)
+            scene += "          - RectTransform: {anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [100, "
+                     "50]}\n          - Image\n";
+        scene += "          - Button:\n              onClick:";
+        if (i + 1 < kLevels) {
+            const std::string next = "\"Screen/Fan" + std::to_string(i + 1) + "#Button.Click\"";
+            scene += "\n                - " + next + "\n                - " + next + "\n";
+        } else {
+            scene += " []\n";
+        }
+    }
+    nh::content::ContentErrors errors;
+    auto doc = nh::content::SceneDocument::parse(scene, "fan.yaml", errors);
+    ASSERT_TRUE(doc) << nh::content::joinErrors(errors);
+    nh::Scene& s = world.createScene("fan", "fan.yaml", false);
+    nh::content::SceneBuilder builder(world, registry, doc);
+    ASSERT_TRUE(builder.buildScene(s)) << nh::content::joinErrors(builder.errors());
+    world.activateScene(s);
+    int leafRuns = 0;
+    world.findObjectByPath("Screen/Fan" + std::to_string(kLevels - 1))
+        ->getComponent<nh::Button>()
+        ->onClick.addListener([&] { ++leafRuns; });
+
+    nh::LogCapture cap;
+    for (int tap = 0; tap < 2; ++tap) {
+        world.system<nh::Input>().scripted().click({50, 25});
+        world.runFrames(2);
+    }
+    std::vector<std::string> errorLines;
+    for (const auto& line : cap.lines())
+        if (line.level == nh::LogLevel::Error) errorLines.push_back(line.text);
+    ASSERT_EQ(errorLines.size(), 2u) << "one error per tap";
+    for (const auto& text : errorLines)
+        EXPECT_EQ(text, "Action chain stopped: one call ran more than 10000 action lists (its first action targets "
+                        "'Screen/Fan1')");
+    // Each tap ran lists until the count ran out, and no further.
+    EXPECT_GT(leafRuns, 0);
+    EXPECT_LE(leafRuns, 2 * static_cast<int>(nh::ActionList::kMaxInvocations));
+}
+
+TEST_F(UiTypes, AMaterialPictureIsDrawnAtItsSizeAndStretchedOverTheFaceNotTiled) {
+    std::string error;
+    auto sized = std::static_pointer_cast<const nh::Texture>(
+        registry.loadAsset(typeid(nh::Texture), "picture://painting_girl_crying@96x128", error));
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->width(), 96);
+    EXPECT_EQ(sized->height(), 128);
+    EXPECT_EQ(sized->pixels().size(), 96u * 128u * 4u);
+    EXPECT_FALSE(sized->tiles());
+    auto plain = std::static_pointer_cast<const nh::Texture>(
+        registry.loadAsset(typeid(nh::Texture), "picture://painting_girl_released", error));
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->width(), 256) << "without a size: 256 x 256";
+
+    for (const char* bad : {"picture://no_such_picture", "picture://painting_girl_crying@0x64",
+                            "picture://painting_girl_crying@wide", "picture://painting_girl_crying@4096x64"}) {
+        error.clear();
+        EXPECT_EQ(registry.loadAsset(typeid(nh::Texture), bad, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 }  // namespace

@@ -7,14 +7,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Spin.h"
+#include "engine/ui/Text.h"
+#include "engine/window/GlRenderer.h"
 #include "engine/window/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -98,6 +103,107 @@ TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
     EXPECT_LT(edge.r + edge.g + edge.b, 30) << "background elsewhere";
     stbi_image_free(px);
     std::filesystem::remove_all(dir);
+}
+
+
+// An image of `size` pixels in the middle of a canvas.
+nh::Image& centredImage(nh::World& world, nh::SceneObject& canvas, const char* name, glm::vec2 size) {
+    auto& img = world.createObject(name, &canvas).addComponent<nh::Image>();
+    img.rectTransform().sizeDelta = size;
+    return img;
+}
+
+// The angle (degrees, y down, so a clockwise turn adds) of the brightness-weighted
+// centre of a square of the picture around the window's middle.
+double brightCentreAngle(const std::vector<unsigned char>& px, int w, int h, int half) {
+    double sx = 0, sy = 0;
+    for (int y = h / 2 - half; y < h / 2 + half; ++y)
+        for (int x = w / 2 - half; x < w / 2 + half; ++x) {
+            const Pixel p = at(px.data(), w, x, y);
+            const double v = p.r + p.g + p.b;
+            sx += v * (x - w / 2 + 0.5);
+            sy += v * (y - h / 2 + 0.5);
+        }
+    return std::atan2(sy, sx) * 180.0 / std::numbers::pi;
+}
+
+TEST(Window, TheLoadingSpinnerTurnsClockwiseFromFrameToFrame) {
+    nh::World world;
+    auto& ui = world.createObject("UI");
+    ui.addComponent<nh::Canvas>();
+    auto& spinner = centredImage(world, ui, "Spinner", {96.f, 96.f});
+    spinner.sprite = nh::Sprite::make("spinner", {96.f, 96.f});
+    auto& spin = spinner.object().addComponent<nh::Spin>();
+    spin.speed = -270.f;
+
+    if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
+    nh::WindowOptions opt;
+    opt.width = 320;
+    opt.height = 180;
+    opt.maxFrames = 12;
+    opt.fixedFrameRate = true;
+    double first = 0, last = 0;
+    float rotationFirst = 0, rotationLast = 0;
+    opt.afterFrame = [&](int frame, const nh::WindowFrame& drawn) {
+        if (frame != 2 && frame != 12) return;
+        const double angle = brightCentreAngle(drawn.pixels(), drawn.width(), drawn.height(), 50);
+        (frame == 2 ? first : last) = angle;
+        (frame == 2 ? rotationFirst : rotationLast) = spinner.rotation;
+    };
+    ASSERT_EQ(nh::runWindow(world, opt), 0);
+    // Ten frames of 1/60 s at 270 degrees a second: a quarter of a half turn, 45 degrees.
+    EXPECT_NEAR(rotationFirst - rotationLast, 45.f, 1.f) << "the image's rotation follows real time";
+    double turned = last - first;
+    if (turned < -180) turned += 360;
+    if (turned > 180) turned -= 360;
+    EXPECT_NEAR(turned, 45.0, 6.0) << "the drawn dots turn with the image, clockwise on screen";
+}
+
+TEST(Window, TexturesOfTextsAndPicturesNoLongerDrawnAreFreed) {
+    nh::World world;
+    auto& ui = world.createObject("UI");
+    ui.addComponent<nh::Canvas>();
+    auto& counter = world.createObject("Counter", &ui).addComponent<nh::Text>();
+    counter.rectTransform().sizeDelta = {200.f, 40.f};
+    auto& picture = centredImage(world, ui, "Key", {64.f, 64.f});
+    picture.sprite = nh::Sprite::make("icon_front_key", {64.f, 64.f});
+
+    if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
+    std::string why;
+    auto view = nh::WindowView::open("textures", 320, 180, why);
+    ASSERT_TRUE(view) << why;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        counter.setText("Seconds: " + std::to_string(frame));  // a new text every frame
+        world.stepFrame();
+        view->draw(world);
+        most = std::max(most, view->renderer().interfaceTextures());
+    }
+    EXPECT_LE(most, 80u) << "one texture per frame's text would pile up to 400";
+    EXPECT_GE(most, 2u) << "the text and the picture were drawn";
+
+    picture.object().setActive(false);  // the picture is no longer drawn
+    for (int frame = 0; frame < 200; ++frame) {
+        world.stepFrame();
+        view->draw(world);
+    }
+    EXPECT_EQ(view->renderer().interfaceTextures(), 1u) << "only the text still shown keeps its texture";
+}
+
+// SDL takes its offscreen driver when the display does not answer; a window there
+// is never seen, so none is opened.
+TEST(Window, IsRefusedWhenTheDisplayDoesNotAnswerRatherThanOpenedUnseen) {
+    const char* was = std::getenv("DISPLAY");
+    const std::string display = was ? was : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) GTEST_SKIP() << "SDL_VIDEODRIVER asks for " << asked;
+    setenv("DISPLAY", ":9917", 1);  // nothing listens there
+    std::string why;
+    auto view = nh::WindowView::open("unseen", 64, 64, why);
+    if (display.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(view, nullptr) << "the window opened on SDL's " << (view ? SDL_GetCurrentVideoDriver() : "") << " driver";
+    EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -38,9 +41,11 @@ struct CaptionWorld {
         world.createObject("Ear").addComponent<nh::AudioListener>();
         auto& ui = world.createObject("Captions");
         ui.addComponent<nh::Canvas>();
-        auto& text = world.createObject("Text", &ui).addComponent<nh::Text>();
         line = &ui.addComponent<CaptionLine>();
-        line->text = nh::Ref<nh::Text>(&text);
+        for (int i = 0; i < 3; ++i) {
+            auto& text = world.createObject("Text " + std::to_string(i), &ui).addComponent<nh::Text>();
+            line->lines.emplace_back(&text);
+        }
         auto& d = world.createObject("Door");
         d.transform().setPosition({-2.f, 0.f, 0.f});
         door = &d.addComponent<nh::AudioSource>();
@@ -69,10 +74,74 @@ TEST(CaptionLine, ShowsTheCaptionedClipOnlyWhileCaptionsAreOnAndThenClears) {
     w.door->PlayOneShot(w.world.system<nh::AudioSystem>().clip("door_open"));
     w.world.runFrames(1);
     EXPECT_EQ(w.line->Shown(), "[A door opens, to your left, close]");
-    EXPECT_TRUE(w.line->text->object().activeSelf());
+    EXPECT_TRUE(w.line->lines[2]->object().activeSelf()) << "the newest caption is on the bottom line";
+    EXPECT_FALSE(w.line->lines[1]->object().activeSelf());
     w.world.runFor(4.0);
     EXPECT_EQ(w.line->Shown(), "");
-    EXPECT_FALSE(w.line->text->object().activeSelf());
+    EXPECT_FALSE(w.line->lines[2]->object().activeSelf());
+}
+
+TEST(CaptionLine, StacksUpToThreeCaptionsNewestAtTheBottomEachFadingAfterItsOwnTime) {
+    CaptionWorld w;
+    GameSettings::Captions = 1.f;
+    auto texts = [&w] {
+        std::vector<std::string> out;
+        for (auto& t : w.line->lines) out.push_back(t->object().activeSelf() ? t->text() : "-");
+        return out;
+    };
+    using L = std::vector<std::string>;
+    EXPECT_TRUE(CaptionLine::Show("A door opens, ahead, close", "A door opens"));
+    w.world.runFor(1.0);
+    EXPECT_TRUE(CaptionLine::Show("Jollock laughs, behind you, far off", "Jollock laughs"));
+    EXPECT_FALSE(CaptionLine::Show("A door opens, to your left, close", "A door opens"))
+        << "the same sound is not captioned again while its line shows";
+    EXPECT_EQ(texts(), (L{"-", "[A door opens, ahead, close]", "[Jollock laughs, behind you, far off]"}));
+
+    // The door's line fades over its last half second while the laugh's stays whole.
+    w.world.runFor(2.25);
+    EXPECT_NEAR(w.line->lines[1]->color.a, 0.5f, 0.1f);
+    EXPECT_FLOAT_EQ(w.line->lines[2]->color.a, 1.f);
+    w.world.runFor(0.5);
+    EXPECT_EQ(texts(), (L{"-", "-", "[Jollock laughs, behind you, far off]"})) << "the door's time is up";
+    EXPECT_TRUE(CaptionLine::Show("A door opens, ahead, close", "A door opens")) << "its line is gone: shown again";
+    EXPECT_FLOAT_EQ(w.line->lines[2]->color.a, 1.f) << "a new caption on a faded line is whole";
+
+    // A fourth caption pushes the oldest out.
+    EXPECT_TRUE(CaptionLine::Show("The projector whirrs"));
+    EXPECT_TRUE(CaptionLine::Show("The tape recorder plays"));
+    EXPECT_EQ(texts(), (L{"[A door opens, ahead, close]", "[The projector whirrs]", "[The tape recorder plays]"}));
+    EXPECT_EQ(w.line->Shown(), "[The tape recorder plays]");
+}
+
+TEST(CaptionSound, CaptionsALoopWhileItPlaysWithinHearingAndNotOnceItStops) {
+    CaptionWorld w;
+    GameSettings::Captions = 1.f;
+    auto& girl = w.world.createObject("Sobbing");
+    girl.transform().setPosition({0.f, 0.f, 20.f});
+    auto& src = girl.addComponent<nh::AudioSource>();
+    src.clip = w.world.system<nh::AudioSystem>().clip("crying");
+    src.loop = true;
+    src.Play();
+    auto& cap = girl.addComponent<CaptionSound>();
+    cap.caption = "A girl is crying";
+    cap.clip = src.clip;
+    cap.hearingDistance = 7.f;
+    cap.repeatSeconds = 10.f;
+    w.world.runFor(1.0);
+    EXPECT_EQ(w.line->Shown(), "") << "too far to hear";
+
+    girl.transform().setPosition({0.f, 0.f, 5.f});
+    w.world.runFrames(1);
+    EXPECT_EQ(w.line->Shown(), "[A girl is crying, ahead, far off]") << "started before the listener came near";
+    w.world.runFor(5.0);
+    EXPECT_EQ(w.line->Shown(), "") << "not again before its repeat time";
+    w.world.runFor(6.0);
+    EXPECT_EQ(w.line->Shown(), "[A girl is crying, ahead, far off]") << "still crying: captioned again";
+
+    w.world.runFor(4.0);
+    src.Stop();  // her soul is released
+    w.world.runFor(12.0);
+    EXPECT_EQ(w.line->Shown(), "");
 }
 
 TEST(StepSounds, StepWhileWalkingAndTheirCaptionComesOnceInItsRepeatTime) {

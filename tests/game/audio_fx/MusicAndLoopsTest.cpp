@@ -105,6 +105,25 @@ TEST_F(MusicAndLoops, DyingFadesTheMusicOutOverTwoSecondsAndContinuingFadesItBac
     EXPECT_EQ(sound().tracks().size(), 1u);
 }
 
+TEST_F(MusicAndLoops, HidingDucksTheMusicAndAManagerThatGoesLeavesItAtFullLevel) {
+    player();
+    AudioManager& m = music({clipNamed("level_theme", 120.f)});
+    world.runFor(2.5);
+    GameController::playerState = PlayerState::Hiding;
+    world.runFor(0.7);
+    EXPECT_NEAR(volumeOf("level_theme"), 0.3f * AudioManager::kHideDuck, 1e-4f);
+    GameController::playerState = PlayerState::Normal;
+    world.runFor(0.75);
+    EXPECT_NEAR(volumeOf("level_theme"), 0.3f * (AudioManager::kHideDuck + 1.f) / 2.f, 0.005f) << "half-way back up";
+
+    GameController::playerState = PlayerState::Hiding;
+    world.runFor(0.7);
+    world.destroy(m.object());  // the scene goes while the player hides; the kept music plays on
+    world.stepFrame();
+    EXPECT_FLOAT_EQ(sound().musicDuck(), 1.f);
+    EXPECT_FLOAT_EQ(volumeOf("level_theme"), 0.3f);
+}
+
 TEST_F(MusicAndLoops, ASceneWithoutAPlayerGetsNoAutomaticMusic) {
     music({clipNamed("level_theme", 60.f)});
     world.runFrames(3);

@@ -39,7 +39,8 @@ TEST_F(SettingsWorld, EachChangeIsAppliedAtOnceAndStoredWithinItsRange) {
     EXPECT_FLOAT_EQ(mixer.ungroupedVolume(), 0.25f) << "effects: every source in no group";
     EXPECT_FLOAT_EQ(mixer.groupVolume("Music"), 1.f) << "music keeps its own slider";
     EXPECT_FLOAT_EQ(camera->fieldOfView, 90.f) << "limited to 55..90";
-    EXPECT_NEAR(world.system<nh::RenderSettings>().ambientLight.r, 0.15f, 1e-5f);
+    EXPECT_FLOAT_EQ(world.system<nh::RenderSettings>().brightness, 1.5f) << "the final picture's gamma step";
+    EXPECT_NEAR(world.system<nh::RenderSettings>().ambientLight.r, 0.1f, 1e-5f) << "the scene's ambient light unscaled";
     EXPECT_TRUE(world.system<nh::Application>().fullscreen());
     auto& store = world.system<nh::Preferences>().store();
     EXPECT_FLOAT_EQ(store.getFloat("FieldOfView"), 90.f);

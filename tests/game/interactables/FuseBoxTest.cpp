@@ -1,10 +1,12 @@
 #include "HouseFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameActions.h"
 #include "game/interactables/FuseController.h"
 #include "game/interactables/InventoryController_Fuse.h"
 #include "game/interactables/LightBehavior.h"
@@ -156,6 +158,7 @@ TEST_F(FuseBoxWithoutCounter, WarnsWhereTheCounterIsNeededAndGoesOn) {
 // stands behind it at 6 m), with a wall to the side.
 struct FuseRay : FuseBox {
     FuseRay() {
+        game::GameActions::Define(world.system<nh::InputBindings>());  // E interacts
         fuse = &world.createObject("Fuse");
         fuse->setTag("Fuse");
         fuse->transform().setPosition({0.f, 0.f, 3.f});

@@ -1,10 +1,12 @@
 #include "HouseFixture.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/InputField.h"
+#include "game/core/GameActions.h"
 #include "game/interactables/CanvasInteract.h"
 #include "game/interactables/CodeNumber.h"
 #include "game/interactables/Door.h"
@@ -242,6 +244,7 @@ TEST_F(Keypads, ADisplayWithoutADigitsMeshSkipsIt) {
 }
 
 TEST_F(Keypads, TheKeyboardRayHighlightsTheKeypadAndOpensItWithE) {
+    game::GameActions::Define(world.system<nh::InputBindings>());
     pad->transform().setPosition({0.f, 0.f, 3.f});
     pad->addComponent<nh::BoxCollider>();
     nh::SceneObject& crate = world.createObject("Crate");

@@ -73,6 +73,26 @@ TEST_F(Powered, ALightSwitchNeedsPowerThenTogglesOnEveryTap) {
     }
 }
 
+TEST_F(Powered, ASwitchClicksWhereItIsAtEveryPressWithPowerOrWithout) {
+    nh::SceneObject& o = world.createObject("Kitchen Switch");
+    o.transform().setPosition({-4.3f, 1.3f, -1.62f});
+    auto& src = o.addComponent<nh::AudioSource>();
+    src.playOnAwake = false;
+    src.spatialBlend = 1.f;
+    auto& sw = o.addComponent<LightSwitch>();
+    sw.switchSound = world.system<nh::AudioSystem>().clip("switch_click");
+    sw.tartgetObject.emplace_back(&world.createObject("Kitchen Lamp"));
+    world.stepFrame();
+    sw.Interact();  // no power: a click, and nothing lights
+    powerUp();
+    sw.Interact();
+    const auto clicks = world.system<nh::AudioSystem>().recording()->starts("switch_click");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1].position, glm::vec3(-4.3f, 1.3f, -1.62f));
+    EXPECT_EQ(clicks[1].spatialBlend, 1.f);
+    EXPECT_TRUE(sw.isOn);
+}
+
 TEST_F(Powered, ADeviceThatStartsOnShowsItsTargetsWithoutPower) {
     auto& tv = device<Tivi>("Tivi", -1, true);
     EXPECT_TRUE(targetsOn(tv));

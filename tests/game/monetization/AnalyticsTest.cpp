@@ -1,3 +1,4 @@
+#include "engine/app/AnalyticsChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routines/RoutineScheduler.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -108,6 +111,60 @@ TEST_F(PlayTimeAndReports, AnEventItemReportsUnderItsObjectsNameAndASenderKeepsI
     world.stepFrame();
     EXPECT_EQ(marker.eventKey, "GoldKey") << "an item reports under its object's name";
     EXPECT_EQ(sender.eventKey, "DoorOpened");
+}
+
+// What an observer of the channel heard, one text per event: "Name" or "Name mode=3".
+std::string describe(const nh::AnalyticsEvent& e) {
+    std::string text = e.name;
+    for (const auto& [key, value] : e.params) text += " " + key + "=" + value.asString();
+    return text;
+}
+
+TEST_F(PlayTimeAndReports, EveryReportReachesTheChannelWithItsNameAndValues) {
+    nh::SceneObject& item = world.createObject("GoldKey");
+    auto& marker = item.addComponent<AnalyticEventItem>();
+    auto& sender = world.createObject("Plain").addComponent<AnalyticEventSender>();
+    sender.eventKey = "DoorOpened";
+    world.stepFrame();
+    std::vector<std::string> heard;
+    world.system<nh::AnalyticsChannel>().addObserver([&](const nh::AnalyticsEvent& e) { heard.push_back(describe(e)); });
+    const struct {
+        std::function<void()> report;
+        const char* heard;
+    } cases[] = {
+        {[] { AnalyticsManager::SendEvent("Passcode_2"); }, "Passcode_2"},
+        {[] { AnalyticsManager::SendEvent("DoneM1"); }, "DoneM1"},
+        {[] { AnalyticsManager::GhostMode(); }, "GhostMode mode=0"},
+        {[] { AnalyticsManager::BabyMode(); }, "BabyMode mode=1"},
+        {[] { AnalyticsManager::AdultMOde(); }, "AdultMode mode=2"},
+        {[] { AnalyticsManager::NightMareMode(); }, "NightmareMode mode=3"},
+        {[] { AnalyticsManager::DieEvent(); }, "Die"},
+        {[] { AnalyticsManager::SaveLunetta(); }, "SaveLunetta"},
+        {[&] { marker.OnSendEventKey(); }, "GoldKey item=true"},
+        {[&] { sender.OnSendEventKey(); }, "DoorOpened"},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        c.report();
+        EXPECT_EQ(heard, std::vector<std::string>{c.heard});
+    }
+}
+
+TEST_F(PlayTimeAndReports, ReportsNobodyObservesLeaveNoTrace) {
+    nh::LogCapture cap;
+    AnalyticsManager::SendEvent("DoneM1");
+    AnalyticsManager::DieEvent();
+    AnalyticsManager::NightMareMode();
+    EXPECT_EQ(world.findSystem<nh::AnalyticsChannel>(), nullptr) << "reporting makes no channel";
+    EXPECT_TRUE(cap.lines().empty());
+    // A channel whose only observer has gone tells nobody.
+    auto& channel = world.system<nh::AnalyticsChannel>();
+    int told = 0;
+    const int id = channel.addObserver([&](const nh::AnalyticsEvent&) { ++told; });
+    AnalyticsManager::DieEvent();
+    channel.removeObserver(id);
+    AnalyticsManager::DieEvent();
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct Movement : ::testing::Test {
         rig::resetStatics();
         rig::floor(world);
         p = rig::player(world);
+        game::GameActions::Define(world.system<nh::InputBindings>());  // Run is Left Shift
     }
     void TearDown() override { rig::resetStatics(); }
     nh::ScriptedInputBackend& input() { return world.system<nh::Input>().scripted(); }
@@ -64,7 +65,6 @@ TEST_F(Movement, HoldingLeftShiftRunsAndReleasingItWalksAgain) {
 }
 
 TEST_F(Movement, EitherGamepadTriggerRunsToo) {
-    game::GameActions::Define(world.system<nh::InputBindings>());
     world.runFor(0.5);
     p.fpc->RunAxis = {0.f, 1.f};
     for (const char* trigger : {"left trigger", "right trigger"}) {

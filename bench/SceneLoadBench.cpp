@@ -4,6 +4,9 @@
 #include "engine/content/SceneDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <benchmark/benchmark.h>

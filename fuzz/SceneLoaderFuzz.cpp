@@ -7,6 +7,11 @@
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/CurveCodecs.h"
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <array>

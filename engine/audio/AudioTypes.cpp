@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGenerator.h"
 #include "engine/audio/ReverbZone.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace nh {

@@ -14,6 +14,8 @@
 #include "engine/bt/BehaviourTreeOwner.h"
 #include "engine/bt/TreeAsset.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <cmath>

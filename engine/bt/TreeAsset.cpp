@@ -1,32 +1,28 @@
-// Reading a tree asset from YAML.
+// Reading a tree asset.
 //
-// The text is parsed as one document (YAML::Load; never LoadAll, which can loop on
-// some inputs). The walk then counts every node it visits, an alias once per use,
-// so that a short text whose aliases expand to millions of nodes stops at the
-// limit instead of exhausting memory; tree nesting is limited the same way, which
-// also ends the walk of an anchor that refers to itself.
-//
-// Every error is collected with its place (yaml-cpp marks are 0-based; errors are
-// 1-based) and the walk goes on where it can, so that one load reports them all.
-// Each task's parameters are checked against the fields its type declares by
-// building one throw-away instance of the task.
+// The text is read by DocumentReader, which checks its size, its nesting and its
+// number of nodes (an alias counted once per use, so a short text whose aliases
+// expand to millions of nodes stops at the limit instead of exhausting memory) and
+// gives every node its place. The walk here words those limits for trees, limits
+// the nesting of tree nodes, and collects every error with its place, going on
+// where it can so that one load reports them all. Each task's parameters are
+// checked against the fields its type declares by building one throw-away
+// instance of the task.
 #include "engine/bt/TreeAsset.h"
 
 #include "engine/bt/Params.h"
 #include "engine/bt/Params_internal.h"
 #include "engine/bt/Validation.h"
+#include "engine/reflect/DocumentReader.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <optional>
 
 namespace nh::bt {
 
@@ -72,30 +68,44 @@ std::string TreeLoadResult::message() const {
     return out;
 }
 
+using content::DocumentFault;
+using content::MapEntry;
+using content::Node;
+
+// A scalar read with the YAML rules the format has always used (so `yes`, `on`
+// and `True` are flags, `.inf` a number).
+template <class T>
+bool decode(const Node& n, T& out) {
+    return n.isScalar() && YAML::convert<T>::decode(YAML::Node(n.scalar), out);
+}
+
 class TreeLoader {
 public:
     TreeLoader(const TaskRegistry& registry, const TreeLimits& limits, std::string source)
         : registry_(registry), limits_(limits), source_(std::move(source)) {}
 
-    TreeLoadResult run(std::string_view text) {
+    // What DocumentReader is asked to check for a tree.
+    static content::DocumentLimits documentLimits(const TreeLimits& limits) {
+        content::DocumentLimits d;
+        d.maxBytes = limits.maxBytes;
+        d.maxNodes = static_cast<std::size_t>(std::max(limits.maxNodes, 0));
+        // A tree level takes at most two levels of text (a map in a list of
+        // children) and a leaf's list parameter two more: text nested deeper than
+        // that holds a tree nested too deep.
+        d.maxDepth = 2 * limits.maxDepth + 2;
+        d.keepRepeatedKeys = true;  // reported by the walk, with the other errors
+        return d;
+    }
+
+    TreeLoadResult run(const std::optional<Node>& top, const content::ContentError& readError, DocumentFault fault) {
         TreeLoadResult result;
-        if (text.size() > limits_.maxBytes) {
-            fail(0, 0, fmt::format("the tree asset is larger than {} bytes", limits_.maxBytes));
+        if (!top) {
+            failRead(readError, fault);
         } else {
             auto asset = std::make_shared<TreeAsset>();
             asset->source_ = source_;
             asset->name_ = source_;
-            try {
-                YAML::Node top = YAML::Load(std::string(text));
-                readTop(top, *asset);
-            } catch (const YAML::DeepRecursion& e) {
-                // yaml-cpp's own message for this is "bad file".
-                fail(e.mark, "the text is nested too deeply to read");
-            } catch (const YAML::Exception& e) {
-                fail(e.mark, e.msg);
-            } catch (const std::exception& e) {
-                fail(0, 0, fmt::format("cannot read the tree asset: {}", e.what()));
-            }
+            readTop(*top, *asset);
             if (errors_.empty()) result.asset = std::move(asset);
         }
         result.errors = std::move(errors_);
@@ -105,12 +115,10 @@ public:
     void fail(int line, int column, std::string message) {
         errors_.push_back({source_, line, column, std::move(message)});
     }
-    void fail(const YAML::Mark& m, std::string message) {
-        // A mark below zero is yaml-cpp's "no place".
-        if (m.line < 0) fail(0, 0, std::move(message));
-        else fail(m.line + 1, m.column + 1, std::move(message));
+    void fail(const Node& n, std::string message) { fail(n.line, n.column, std::move(message)); }
+    void failKey(const MapEntry& e, std::string message) {
+        fail(e.second.keyLine, e.second.keyColumn, std::move(message));
     }
-    void fail(const YAML::Node& n, std::string message) { fail(n.Mark(), std::move(message)); }
 
 private:
     struct BindingUse {
@@ -119,70 +127,73 @@ private:
         bool declared;  // by the asset's `variables`
     };
 
-    // Counts a node; false once the walk has gone over the limit.
-    bool visit(const YAML::Node& n) {
-        if (overLimit_) return false;
-        if (++visited_ > limits_.maxNodes) {
-            overLimit_ = true;
-            fail(n, fmt::format("the tree asset has more than {} nodes (aliases count each time they are used)",
-                                limits_.maxNodes));
-            return false;
+    void failRead(const content::ContentError& e, DocumentFault fault) {
+        switch (fault) {
+            case DocumentFault::TooLarge:
+                fail(0, 0, fmt::format("the tree asset is larger than {} bytes", limits_.maxBytes));
+                return;
+            case DocumentFault::TooManyNodes:
+                fail(e.line, e.column,
+                     fmt::format("the tree asset has more than {} nodes (aliases count each time they are used)",
+                                 limits_.maxNodes));
+                return;
+            case DocumentFault::TooDeep:
+                fail(e.line, e.column, fmt::format("the tree is nested deeper than {} levels", limits_.maxDepth));
+                return;
+            case DocumentFault::TooDeepToParse: fail(e.line, e.column, "the text is nested too deeply to read"); return;
+            case DocumentFault::BadKey: fail(e.line, e.column, "a key must be a plain name"); return;
+            case DocumentFault::Unreadable:
+                fail(0, 0, e.message.rfind("cannot", 0) == 0 ? e.message : "cannot read the file: " + e.message);
+                return;
+            case DocumentFault::NotYaml:
+            case DocumentFault::RepeatedKey:
+            case DocumentFault::None: break;
         }
-        return true;
+        fail(e.line, e.column, std::string(content::DocumentReader::parserReason(e)));
     }
 
-    // The pairs of a map, with non-scalar and repeated keys reported and skipped.
-    std::vector<std::pair<YAML::Node, YAML::Node>> pairs(const YAML::Node& map) {
-        std::vector<std::pair<YAML::Node, YAML::Node>> out;
-        std::vector<std::string> seen;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!visit(it->first)) break;  // values are counted where they are read
-            if (!it->first.IsScalar()) {
-                fail(it->first, "a key must be a plain name");
+    // The entries of a map, with repeated keys reported and skipped.
+    std::vector<const MapEntry*> entries(const Node& map) {
+        std::vector<const MapEntry*> out;
+        for (const MapEntry& e : map.map) {
+            if (std::any_of(out.begin(), out.end(), [&](const MapEntry* o) { return o->first == e.first; })) {
+                failKey(e, fmt::format("'{}' is given twice", e.first));
                 continue;
             }
-            const std::string& key = it->first.Scalar();
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                fail(it->first, fmt::format("'{}' is given twice", key));
-                continue;
-            }
-            seen.push_back(key);
-            out.emplace_back(it->first, it->second);
+            out.push_back(&e);
         }
         return out;
     }
 
-    void readTop(const YAML::Node& top, TreeAsset& asset) {
-        if (!visit(top)) return;
-        if (top.IsNull()) {
+    void readTop(const Node& top, TreeAsset& asset) {
+        if (top.isNull()) {
             fail(top, "the tree asset is empty; it needs a 'root'");
             return;
         }
-        if (!top.IsMap()) {
+        if (!top.isMap()) {
             fail(top, "a tree asset is a map with 'root' (and optionally 'name', 'repeat', 'variables')");
             return;
         }
-        // std::optional: a default YAML::Node counts as defined, and assigning to a
-        // bound node would write into the document.
-        std::optional<YAML::Node> root, variables;
-        for (auto& [k, v] : pairs(top)) {
-            const std::string& key = k.Scalar();
+        const Node* root = nullptr;
+        const Node* variables = nullptr;
+        for (const MapEntry* e : entries(top)) {
+            const std::string& key = e->first;
+            const Node& v = e->second;
             if (key == "name") {
-                if (v.IsScalar()) asset.name_ = v.Scalar();
+                if (v.isScalar()) asset.name_ = v.scalar;
                 else fail(v, "'name' must be text");
             } else if (key == "repeat") {
                 bool b = true;
-                if (v.IsScalar() && YAML::convert<bool>::decode(v, b)) asset.repeat_ = b;
+                if (decode(v, b)) asset.repeat_ = b;
                 else fail(v, "'repeat' must be true or false");
             } else if (key == "variables") {
-                variables.emplace(v);
+                variables = &v;
             } else if (key == "root") {
-                root.emplace(v);
+                root = &v;
             } else {
-                fail(k, fmt::format("unknown key '{}' (a tree asset has 'name', 'repeat', 'variables', 'root')", key));
+                failKey(*e, fmt::format("unknown key '{}' (a tree asset has 'name', 'repeat', 'variables', 'root')", key));
             }
         }
-        if (overLimit_) return;
         // Declared variables first, so that bindings are checked against their types.
         if (variables) readVariables(*variables, asset);
         if (!root) {
@@ -194,39 +205,41 @@ private:
         for (auto& [name, use] : bindings_) asset.variableTypes_[name] = use.type;
     }
 
-    void readVariables(const YAML::Node& vars, TreeAsset& asset) {
-        if (vars.IsNull()) return;
-        if (!vars.IsMap()) {
+    void readVariables(const Node& vars, TreeAsset& asset) {
+        if (vars.isNull()) return;
+        if (!vars.isMap()) {
             fail(vars, "'variables' must map names to types, such as 'targetObject: object'");
             return;
         }
-        for (auto& [k, v] : pairs(vars)) {
-            const std::string& name = k.Scalar();
+        for (const MapEntry* e : entries(vars)) {
+            const std::string& name = e->first;
+            const Node& v = e->second;
             if (!isIdentifier(name)) {
-                fail(k, fmt::format("'{}' is not a variable name (letters, digits and _, not starting with a digit)", name));
+                failKey(*e, fmt::format("'{}' is not a variable name (letters, digits and _, not starting with a digit)", name));
                 continue;
             }
-            std::optional<YAML::Node> typeNode, valueNode;
-            if (v.IsScalar()) {
-                typeNode.emplace(v);
-            } else if (v.IsMap()) {
-                for (auto& [vk, vv] : pairs(v)) {
-                    if (vk.Scalar() == "type") typeNode.emplace(vv);
-                    else if (vk.Scalar() == "value") valueNode.emplace(vv);
-                    else fail(vk, fmt::format("unknown key '{}' for variable '{}' (it has 'type' and 'value')", vk.Scalar(), name));
+            const Node* typeNode = nullptr;
+            const Node* valueNode = nullptr;
+            if (v.isScalar()) {
+                typeNode = &v;
+            } else if (v.isMap()) {
+                for (const MapEntry* ve : entries(v)) {
+                    if (ve->first == "type") typeNode = &ve->second;
+                    else if (ve->first == "value") valueNode = &ve->second;
+                    else failKey(*ve, fmt::format("unknown key '{}' for variable '{}' (it has 'type' and 'value')", ve->first, name));
                 }
             }
-            if (!typeNode || !typeNode->IsScalar()) {
+            if (!typeNode || !typeNode->isScalar()) {
                 fail(v, fmt::format("variable '{}' needs a type: object, float, bool, vector3, int or string", name));
                 continue;
             }
-            auto type = typeFromName(typeNode->Scalar());
+            auto type = typeFromName(typeNode->scalar);
             if (!type) {
                 fail(*typeNode, fmt::format("unknown type '{}' for variable '{}' (object, float, bool, vector3, int, string)",
-                                            typeNode->Scalar(), name));
+                                            typeNode->scalar, name));
                 continue;
             }
-            VariableDecl decl{name, defaultValue(*type), k.Mark().line + 1, k.Mark().column + 1};
+            VariableDecl decl{name, defaultValue(*type), v.keyLine, v.keyColumn};
             if (valueNode) {
                 std::string what = fmt::format("the value of variable '{}'", name);
                 if (*type == VarType::Object) {
@@ -242,44 +255,46 @@ private:
         }
     }
 
-    void readNode(const YAML::Node& n, int depth, TreeNodeDesc& out) {
-        if (!visit(n)) return;
-        out.line = n.Mark().line + 1;
-        out.column = n.Mark().column + 1;
+    void readNode(const Node& n, int depth, TreeNodeDesc& out) {
+        if (overLimit_) return;
+        out.line = n.line;
+        out.column = n.column;
         if (depth > limits_.maxDepth) {
             overLimit_ = true;
             fail(n, fmt::format("the tree is nested deeper than {} levels", limits_.maxDepth));
             return;
         }
         ++tasks_;
-        std::optional<YAML::Node> typeNode, childNode, childrenNode;
-        std::vector<std::pair<YAML::Node, YAML::Node>> params;
-        if (n.IsScalar()) {
-            typeNode.emplace(n);
-        } else if (n.IsMap()) {
-            for (auto& [k, v] : pairs(n)) {
-                const std::string& key = k.Scalar();
-                if (key == "type") typeNode.emplace(v);
+        const Node* typeNode = nullptr;
+        const Node* childNode = nullptr;
+        const Node* childrenNode = nullptr;
+        std::vector<const MapEntry*> params;
+        if (n.isScalar()) {
+            typeNode = &n;
+        } else if (n.isMap()) {
+            for (const MapEntry* e : entries(n)) {
+                const std::string& key = e->first;
+                const Node& v = e->second;
+                if (key == "type") typeNode = &v;
                 else if (key == "name") {
-                    if (v.IsScalar()) out.name = v.Scalar();
+                    if (v.isScalar()) out.name = v.scalar;
                     else fail(v, "'name' must be text");
-                } else if (key == "child") childNode.emplace(v);
-                else if (key == "children") childrenNode.emplace(v);
-                else params.emplace_back(k, v);
+                } else if (key == "child") childNode = &v;
+                else if (key == "children") childrenNode = &v;
+                else params.push_back(e);
             }
         } else {
             fail(n, "a tree node is a task name or a map with a 'type'");
             return;
         }
-        if (overLimit_) return;
 
         const TaskRegistry::Entry* entry = nullptr;
         if (!typeNode) {
             fail(n, "this node has no 'type'");
-        } else if (!typeNode->IsScalar()) {
+        } else if (!typeNode->isScalar()) {
             fail(*typeNode, "'type' must be a task name");
         } else {
-            out.type = typeNode->Scalar();
+            out.type = typeNode->scalar;
             entry = registry_.find(out.type);
             if (!entry) fail(*typeNode, unknownTaskMessage(out.type));
         }
@@ -294,17 +309,17 @@ private:
             out.children.emplace_back();
             readNode(*childNode, depth + 1, out.children.back());
         }
-        if (childrenNode && childrenNode->IsSequence()) {
-            for (auto it = childrenNode->begin(); it != childrenNode->end() && !overLimit_; ++it) {
+        if (childrenNode && childrenNode->isList()) {
+            for (const Node& c : childrenNode->items) {
+                if (overLimit_) break;
                 out.children.emplace_back();
-                readNode(*it, depth + 1, out.children.back());
+                readNode(c, depth + 1, out.children.back());
             }
         }
         if (entry && !overLimit_) readParams(n, *entry, params, out);
     }
 
-    void checkChildShape(const YAML::Node& n, const TaskRegistry::Entry& entry, const std::optional<YAML::Node>& child,
-                         const std::optional<YAML::Node>& children) {
+    void checkChildShape(const Node& n, const TaskRegistry::Entry& entry, const Node* child, const Node* children) {
         const std::string& type = entry.name;
         switch (entry.kind) {
             case TaskKind::Leaf:
@@ -317,8 +332,8 @@ private:
             case TaskKind::Composite:
                 if (child) fail(*child, fmt::format("{} is a composite: it takes a list of 'children', not 'child'", type));
                 else if (!children) fail(n, fmt::format("{} needs 'children'", type));
-                else if (!children->IsSequence()) fail(*children, fmt::format("the 'children' of {} must be a list", type));
-                else if (children->size() == 0) fail(*children, fmt::format("{} needs at least one child", type));
+                else if (!children->isList()) fail(*children, fmt::format("the 'children' of {} must be a list", type));
+                else if (children->items.empty()) fail(*children, fmt::format("{} needs at least one child", type));
                 break;
         }
     }
@@ -337,8 +352,8 @@ private:
         return fmt::format("unknown task '{}' (did you mean '{}'?)", type, best);
     }
 
-    void readParams(const YAML::Node& n, const TaskRegistry::Entry& entry,
-                    const std::vector<std::pair<YAML::Node, YAML::Node>>& given, TreeNodeDesc& out) {
+    void readParams(const Node& n, const TaskRegistry::Entry& entry, const std::vector<const MapEntry*>& given,
+                    TreeNodeDesc& out) {
         std::unique_ptr<Task> probe = entry.make();
         Params declared;
         probe->declare(declared);
@@ -346,26 +361,26 @@ private:
         std::vector<std::string> names;
         for (auto& e : declared.entries()) names.push_back(e.name);
 
-        for (auto& [k, v] : given) {
-            const std::string& name = k.Scalar();
+        for (const MapEntry* g : given) {
+            const std::string& name = g->first;
+            const Node& v = g->second;
             const Params::Entry* e = declared.find(name);
             if (!e) {
-                if (names.empty()) fail(k, fmt::format("unknown parameter '{}': {} has no parameters", name, out.type));
-                else fail(k, fmt::format("unknown parameter '{}' for {} (it has {})", name, out.type, joinNames(names)));
+                if (names.empty()) failKey(*g, fmt::format("unknown parameter '{}': {} has no parameters", name, out.type));
+                else failKey(*g, fmt::format("unknown parameter '{}' for {} (it has {})", name, out.type, joinNames(names)));
                 continue;
             }
-            ParamValue pv{name, {}, k.Mark().line + 1, k.Mark().column + 1};
+            ParamValue pv{name, {}, v.keyLine, v.keyColumn};
             std::string what = fmt::format("parameter '{}' of {}", name, out.type);
             bool good = true;
             if (e->list) {
-                if (!v.IsSequence()) {
+                if (!v.isList()) {
                     fail(v, fmt::format("{} needs a list, such as [$a, $b]", what));
                     continue;
                 }
-                for (auto it = v.begin(); it != v.end(); ++it) {
+                for (const Node& itemNode : v.items) {
                     ParamItem item;
-                    if (overLimit_) return;
-                    if (readItem(*it, e->type, what, true, item)) pv.items.push_back(std::move(item));
+                    if (readItem(itemNode, e->type, what, true, item)) pv.items.push_back(std::move(item));
                     else good = false;
                 }
             } else {
@@ -377,7 +392,7 @@ private:
         }
         for (auto& e : declared.entries()) {
             if (!e.required) continue;
-            bool found = std::any_of(given.begin(), given.end(), [&](auto& p) { return p.first.Scalar() == e.name; });
+            bool found = std::any_of(given.begin(), given.end(), [&](const MapEntry* g) { return g->first == e.name; });
             if (!found) fail(n, fmt::format("{} needs parameter '{}'", out.type, e.name));
         }
         if (errors_.size() != errorsBefore) return;
@@ -402,23 +417,22 @@ private:
     }
 
     // One value of a parameter (or of a variable's initial value).
-    bool readItem(const YAML::Node& n, VarType type, const std::string& what, bool allowBinding, ParamItem& out) {
-        if (!visit(n)) return false;
-        if (n.IsNull()) {
+    bool readItem(const Node& n, VarType type, const std::string& what, bool allowBinding, ParamItem& out) {
+        if (n.isNull()) {
             fail(n, fmt::format("{} has no value", what));
             return false;
         }
-        if (n.IsScalar() && !n.Scalar().empty() && n.Scalar()[0] == '$' && n.Scalar().rfind("$$", 0) != 0) {
-            std::string var = n.Scalar().substr(1);
+        if (n.isScalar() && !n.scalar.empty() && n.scalar[0] == '$' && n.scalar.rfind("$$", 0) != 0) {
+            std::string var = n.scalar.substr(1);
             if (!allowBinding) {
                 fail(n, fmt::format("{} cannot be bound to a variable", what));
                 return false;
             }
             if (!isIdentifier(var)) {
-                fail(n, fmt::format("'{}' is not a variable name (letters, digits and _ after the $)", n.Scalar()));
+                fail(n, fmt::format("'{}' is not a variable name (letters, digits and _ after the $)", n.scalar));
                 return false;
             }
-            if (!noteBinding(var, type, n.Mark(), what)) return false;
+            if (!noteBinding(var, type, n, what)) return false;
             out.variable = std::move(var);
             return true;
         }
@@ -428,8 +442,7 @@ private:
                 return false;
             case VarType::Float: {
                 double d = 0;
-                if (!n.IsScalar() || !YAML::convert<double>::decode(n, d) || !std::isfinite(d) ||
-                    std::abs(d) > std::numeric_limits<float>::max()) {
+                if (!decode(n, d) || !std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
                     fail(n, fmt::format("{} needs a number, not {}", what, describe(n)));
                     return false;
                 }
@@ -438,7 +451,7 @@ private:
             }
             case VarType::Int: {
                 int i = 0;
-                if (!n.IsScalar() || !YAML::convert<int>::decode(n, i)) {
+                if (!decode(n, i)) {
                     fail(n, fmt::format("{} needs a whole number, not {}", what, describe(n)));
                     return false;
                 }
@@ -447,7 +460,7 @@ private:
             }
             case VarType::Bool: {
                 bool b = false;
-                if (!n.IsScalar() || !YAML::convert<bool>::decode(n, b)) {
+                if (!decode(n, b)) {
                     fail(n, fmt::format("{} needs true or false, not {}", what, describe(n)));
                     return false;
                 }
@@ -455,22 +468,20 @@ private:
                 return true;
             }
             case VarType::String: {
-                if (!n.IsScalar()) {
+                if (!n.isScalar()) {
                     fail(n, fmt::format("{} needs text, not {}", what, describe(n)));
                     return false;
                 }
-                const std::string& s = n.Scalar();
+                const std::string& s = n.scalar;
                 out.literal = s.rfind("$$", 0) == 0 ? s.substr(1) : s;  // "$$" writes a literal "$"
                 return true;
             }
             case VarType::Vector3: {
                 glm::vec3 v(0.f);
-                bool good = n.IsSequence() && n.size() == 3;
+                bool good = n.isList() && n.items.size() == 3;
                 for (std::size_t i = 0; good && i < 3; ++i) {
                     double d = 0;
-                    YAML::Node c = n[i];
-                    if (!visit(c)) return false;
-                    good = c.IsScalar() && YAML::convert<double>::decode(c, d) && std::isfinite(d);
+                    good = decode(n.items[i], d) && std::isfinite(d);
                     v[static_cast<int>(i)] = static_cast<float>(d);
                 }
                 if (!good) {
@@ -484,28 +495,21 @@ private:
         return false;
     }
 
-    bool noteBinding(const std::string& var, VarType type, const YAML::Mark& m, const std::string& what) {
+    bool noteBinding(const std::string& var, VarType type, const Node& at, const std::string& what) {
         auto it = bindings_.find(var);
         if (it == bindings_.end()) {
-            bindings_[var] = {type, m.line + 1, m.column + 1, false};
+            bindings_[var] = {type, at.line, at.column, false};
             return true;
         }
         if (it->second.type == type) return true;
         const BindingUse& u = it->second;
         if (u.declared)
-            fail(m, fmt::format("'${}' is declared as {} at {}:{}, but {} needs {}", var, typeName(u.type), u.line,
-                                u.column, what, typeName(type)));
+            fail(at, fmt::format("'${}' is declared as {} at {}:{}, but {} needs {}", var, typeName(u.type), u.line,
+                                 u.column, what, typeName(type)));
         else
-            fail(m, fmt::format("'${}' is used as {} at {}:{}, but {} needs {}", var, typeName(u.type), u.line,
-                                u.column, what, typeName(type)));
+            fail(at, fmt::format("'${}' is used as {} at {}:{}, but {} needs {}", var, typeName(u.type), u.line,
+                                 u.column, what, typeName(type)));
         return false;
-    }
-
-    static std::string describe(const YAML::Node& n) {
-        if (n.IsScalar()) return "'" + n.Scalar() + "'";
-        if (n.IsSequence()) return "a list";
-        if (n.IsMap()) return "a map";
-        return "nothing";
     }
 
     const TaskRegistry& registry_;
@@ -513,7 +517,6 @@ private:
     std::string source_;
     std::vector<TreeError> errors_;
     std::map<std::string, BindingUse> bindings_;
-    int visited_ = 0;
     int tasks_ = 0;
     bool overLimit_ = false;
 };
@@ -526,26 +529,18 @@ std::optional<VarType> TreeAsset::variableType(std::string_view name) const {
 
 TreeLoadResult TreeAsset::parse(std::string_view yaml, std::string source, const TaskRegistry& registry,
                                 const TreeLimits& limits) {
-    return TreeLoader(registry, limits, std::move(source)).run(yaml);
+    content::ContentError error;
+    DocumentFault fault = DocumentFault::None;
+    auto top = content::DocumentReader::parse(yaml, source, error, TreeLoader::documentLimits(limits), &fault);
+    return TreeLoader(registry, limits, std::move(source)).run(top, error, fault);
 }
 
 TreeLoadResult TreeAsset::load(const std::filesystem::path& file, const TaskRegistry& registry,
                                const TreeLimits& limits) {
-    auto failed = [&](std::string message) {
-        TreeLoadResult r;
-        r.errors.push_back({file.string(), 0, 0, std::move(message)});
-        return r;
-    };
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return failed("cannot read the file: " + ec.message());
-    if (size > limits.maxBytes) return failed(fmt::format("the tree asset is larger than {} bytes", limits.maxBytes));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failed("cannot open the file");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return TreeLoader(registry, limits, file.string()).run(text);
+    content::ContentError error;
+    DocumentFault fault = DocumentFault::None;
+    auto top = content::DocumentReader::read(file, file.string(), error, TreeLoader::documentLimits(limits), &fault);
+    return TreeLoader(registry, limits, file.string()).run(top, error, fault);
 }
 
 }  // namespace nh::bt

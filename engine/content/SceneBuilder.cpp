@@ -6,7 +6,7 @@
 #include "engine/content/SceneTemplate.h"
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Registry.h"
 
 #include <algorithm>

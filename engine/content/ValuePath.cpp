@@ -2,7 +2,7 @@
 
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Registry.h"
 
 namespace nh::content {

@@ -3,6 +3,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshDoorway.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace nh {

@@ -113,7 +113,9 @@ private:
 
     void notify(const T& v) {
         auto core = core_;  // keeps the listeners alive if the owner of this value is destroyed meanwhile
-        const T value = v;
+        // A copy: `v` may be the owner's own value, which a listener may set again;
+        // every listener of this change is told the same value.
+        const T value = v;  // NOLINT(performance-unnecessary-copy-initialization)
         ++core->notifying;
         const std::size_t n = core->listeners.size();
         for (std::size_t i = 0; i < n && i < core->listeners.size(); ++i) {

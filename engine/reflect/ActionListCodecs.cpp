@@ -1,7 +1,8 @@
 // The field codec of action lists: each entry a target, a component, an
 // operation and its argument, checked against the registry when read.
 #include "engine/core/World.h"
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 #include "engine/reflect/Registry.h"
 

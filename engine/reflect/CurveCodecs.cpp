@@ -1,5 +1,6 @@
 // The field codec of animation curves: keys as [time, value] points or with tangents.
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/CurveCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 
 namespace nh::content::detail {

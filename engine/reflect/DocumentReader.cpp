@@ -14,6 +14,7 @@
 #else
 #include <yaml-cpp/yaml.h>
 #endif
+#include <yaml-cpp/depthguard.h>
 
 #include <fstream>
 #include <unordered_set>
@@ -24,9 +25,12 @@ namespace nh::content {
 
 namespace {
 
+constexpr std::string_view kNotYaml = "not valid YAML";
+
 struct Limit {
     int line, column;
     std::string message;
+    DocumentFault fault;
 };
 
 struct Converter {
@@ -39,9 +43,11 @@ struct Converter {
         out.column = m.column >= 0 ? m.column + 1 : 0;
         if (++nodes > limits.maxNodes)
             throw Limit{out.line, out.column,
-                        "too many nodes (more than " + std::to_string(limits.maxNodes) + ", counting alias expansions)"};
+                        "too many nodes (more than " + std::to_string(limits.maxNodes) + ", counting alias expansions)",
+                        DocumentFault::TooManyNodes};
         if (depth > limits.maxDepth)
-            throw Limit{out.line, out.column, "nested too deep (more than " + std::to_string(limits.maxDepth) + " levels)"};
+            throw Limit{out.line, out.column, "nested too deep (more than " + std::to_string(limits.maxDepth) + " levels)",
+                        DocumentFault::TooDeep};
         switch (y.Type()) {
             case YAML::NodeType::Undefined:
             case YAML::NodeType::Null: out.kind = Node::Kind::Null; break;
@@ -56,7 +62,8 @@ struct Converter {
                 if (nodes + y.size() > limits.maxNodes)
                     throw Limit{out.line, out.column,
                                 "too many nodes (more than " + std::to_string(limits.maxNodes) +
-                                    ", counting alias expansions)"};
+                                    ", counting alias expansions)",
+                                DocumentFault::TooManyNodes};
                 out.items.resize(y.size());
                 {
                     std::size_t i = 0;
@@ -69,23 +76,27 @@ struct Converter {
                 if (nodes + 2 * y.size() > limits.maxNodes)
                     throw Limit{out.line, out.column,
                                 "too many nodes (more than " + std::to_string(limits.maxNodes) +
-                                    ", counting alias expansions)"};
+                                    ", counting alias expansions)",
+                                DocumentFault::TooManyNodes};
                 out.map.reserve(y.size());
                 std::unordered_set<std::string> keys;
                 for (auto it = y.begin(); it != y.end(); ++it) {
                     const YAML::Node k = it->first;  // a copy: `it->` yields a temporary
                     if (!k.IsScalar()) {
                         const YAML::Mark km = k.Mark();
-                        throw Limit{km.line + 1, km.column + 1, "a map key must be plain text"};
+                        throw Limit{km.line + 1, km.column + 1, "a map key must be plain text", DocumentFault::BadKey};
                     }
                     ++nodes;
-                    if (keys.count(k.Scalar())) {
-                        const YAML::Mark km = k.Mark();
-                        throw Limit{km.line + 1, km.column + 1, "duplicate key '" + k.Scalar() + "'"};
-                    }
+                    const YAML::Mark km = k.Mark();
+                    if (!limits.keepRepeatedKeys && keys.count(k.Scalar()))
+                        throw Limit{km.line + 1, km.column + 1, "duplicate key '" + k.Scalar() + "'",
+                                    DocumentFault::RepeatedKey};
                     out.map.push_back(MapEntry{k.Scalar(), Node{}});
                     keys.insert(k.Scalar());
-                    convert(it->second, out.map.back().second, depth + 1);
+                    Node& value = out.map.back().second;
+                    convert(it->second, value, depth + 1);
+                    value.keyLine = km.line >= 0 ? km.line + 1 : 0;
+                    value.keyColumn = km.column >= 0 ? km.column + 1 : 0;
                 }
                 break;
             }
@@ -95,12 +106,24 @@ struct Converter {
 
 }  // namespace
 
+std::string_view DocumentReader::parserReason(const ContentError& error) {
+    std::string_view m = error.message;
+    if (m.rfind(kNotYaml, 0) != 0) return m;
+    m.remove_prefix(kNotYaml.size());
+    if (m.rfind(": ", 0) == 0) m.remove_prefix(2);
+    return m;
+}
+
 std::optional<Node> DocumentReader::parse(std::string_view text, const std::string& source, ContentError& error,
-                                          const DocumentLimits& limits) {
+                                          const DocumentLimits& limits, DocumentFault* fault) {
     error = ContentError{source, 0, 0, {}};
+    DocumentFault unused;
+    DocumentFault& kind = fault ? *fault : unused;
+    kind = DocumentFault::None;
     if (text.size() > limits.maxBytes) {
         error.message = "file too large (" + std::to_string(text.size()) + " bytes, at most " +
                         std::to_string(limits.maxBytes) + ")";
+        kind = DocumentFault::TooLarge;
         return std::nullopt;
     }
     YAML::Node doc;
@@ -109,10 +132,13 @@ std::optional<Node> DocumentReader::parse(std::string_view text, const std::stri
     } catch (const YAML::Exception& e) {
         error.line = e.mark.line >= 0 ? e.mark.line + 1 : 0;
         error.column = e.mark.column >= 0 ? e.mark.column + 1 : 0;
-        error.message = e.msg.empty() ? std::string("not valid YAML") : "not valid YAML: " + e.msg;
+        error.message = e.msg.empty() ? std::string(kNotYaml) : std::string(kNotYaml) + ": " + e.msg;
+        // The parser guards its own recursion.
+        kind = dynamic_cast<const YAML::DeepRecursion*>(&e) ? DocumentFault::TooDeepToParse : DocumentFault::NotYaml;
         return std::nullopt;
     } catch (const std::exception& e) {
-        error.message = std::string("not valid YAML: ") + e.what();
+        error.message = std::string(kNotYaml) + ": " + e.what();
+        kind = DocumentFault::NotYaml;
         return std::nullopt;
     }
     Node root;
@@ -123,19 +149,24 @@ std::optional<Node> DocumentReader::parse(std::string_view text, const std::stri
         error.line = l.line;
         error.column = l.column;
         error.message = l.message;
+        kind = l.fault;
         return std::nullopt;
     } catch (const YAML::Exception& e) {
         error.line = e.mark.line >= 0 ? e.mark.line + 1 : 0;
         error.column = e.mark.column >= 0 ? e.mark.column + 1 : 0;
-        error.message = "not valid YAML: " + e.msg;
+        error.message = std::string(kNotYaml) + ": " + e.msg;
+        kind = DocumentFault::NotYaml;
         return std::nullopt;
     }
     return root;
 }
 
 std::optional<Node> DocumentReader::read(const std::filesystem::path& file, const std::string& source,
-                                         ContentError& error, const DocumentLimits& limits) {
+                                         ContentError& error, const DocumentLimits& limits, DocumentFault* fault) {
     error = ContentError{source, 0, 0, {}};
+    DocumentFault unused;
+    DocumentFault& kind = fault ? *fault : unused;
+    kind = DocumentFault::Unreadable;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error.message = "no such file";
@@ -149,6 +180,7 @@ std::optional<Node> DocumentReader::read(const std::filesystem::path& file, cons
     if (size > limits.maxBytes) {
         error.message = "file too large (" + std::to_string(size) + " bytes, at most " +
                         std::to_string(limits.maxBytes) + ")";
+        kind = DocumentFault::TooLarge;
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -159,20 +191,23 @@ std::optional<Node> DocumentReader::read(const std::filesystem::path& file, cons
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseFileBytes(text, source, error, limits);
+    return parseFileBytes(text, source, error, limits, fault);
 }
 
 std::optional<Node> DocumentReader::parseFileBytes(std::string_view text, const std::string& source,
-                                                   ContentError& error, const DocumentLimits& limits) {
+                                                   ContentError& error, const DocumentLimits& limits,
+                                                   DocumentFault* fault) {
     const DocumentCache& cache = DocumentCache::standard();
     if (text.size() <= limits.maxBytes) {
         if (auto cooked = cache.load(text, limits)) {
             error = ContentError{source, 0, 0, {}};
+            if (fault) *fault = DocumentFault::None;
             return cooked;
         }
     }
-    auto root = parse(text, source, error, limits);
-    if (root) cache.store(text, *root);
+    auto root = parse(text, source, error, limits, fault);
+    // A document parsed with its repeated keys kept would be served to a strict read.
+    if (root && !limits.keepRepeatedKeys) cache.store(text, *root);
     return root;
 }
 

@@ -2,7 +2,7 @@
 // The type of a field as the content pipeline sees it: how to read it from a
 // scene file, how to read it back as a Value (scenario print and expect) and how
 // to set it from one (scenario set, action arguments). One FieldType exists per
-// C++ member type; Codecs.h picks it from the member's type.
+// C++ member type; Codec.h picks it from the member's type.
 #include "engine/core/Value.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Node.h"

@@ -22,6 +22,8 @@ struct Node {
     std::vector<MapEntry> map;                        // map entries in file order
     int line = 0;                                     // 1-based; 0 when unknown
     int column = 0;
+    int keyLine = 0;                                  // of a map's value: where its key is
+    int keyColumn = 0;
 
     bool isNull() const { return kind == Kind::Null; }
     bool isScalar() const { return kind == Kind::Scalar; }
@@ -48,6 +50,19 @@ inline const Node* Node::get(std::string_view key) const {
 
 inline std::size_t Node::size() const {
     return kind == Kind::List ? items.size() : kind == Kind::Map ? map.size() : 0;
+}
+
+// A node as an error names it: "a list", "a map", "nothing" or its quoted text
+// (cut after 40 characters).
+inline std::string describe(const Node& n) {
+    switch (n.kind) {
+        case Node::Kind::Null: return "nothing";
+        case Node::Kind::List: return "a list";
+        case Node::Kind::Map: return "a map";
+        case Node::Kind::Scalar: break;
+    }
+    std::string s = n.scalar.size() > 40 ? n.scalar.substr(0, 40) + "..." : n.scalar;
+    return "'" + s + "'";
 }
 
 }  // namespace nh::content

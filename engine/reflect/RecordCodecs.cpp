@@ -1,5 +1,5 @@
 // The field codec of records: a nested map of a registered record type's fields.
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/RecordCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 #include "engine/reflect/Registry.h"
 

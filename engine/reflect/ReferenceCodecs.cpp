@@ -1,7 +1,7 @@
 // Field codecs for references: objects and components by path, templates and
 // assets by content path.
 #include "engine/core/World.h"
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 #include "engine/reflect/Registry.h"
 

@@ -18,7 +18,7 @@
 //         r.asset<DialogData>("DialogData").field("sentences", &DialogData::sentences);
 //     }
 //
-// Field types are chosen from the member's C++ type (see Codecs.h and
+// Field types are chosen from the member's C++ type (see Codec.h and
 // docs/content.md). Registration is explicit: the app and tests call
 // registerEngineTypes (engine/EngineTypes.h) and game::registerGameTypes, which
 // call each facility's registration function.

@@ -1,7 +1,7 @@
 // The registry's asset half: content paths, asset loaders, data asset files and
 // the cache that makes every field naming the same file share one asset.
 #include "engine/reflect/DocumentReader.h"
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/RecordCodecs.h"
 #include "engine/reflect/Registry.h"
 
 #include "engine/core/Log.h"

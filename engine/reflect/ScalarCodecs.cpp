@@ -1,7 +1,7 @@
 // Field codecs for scalars: flags, integers, numbers, text, float vectors and
 // colours, enumerations and layer masks; and what every family shares (the
 // description of a node in errors, list items' places).
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/Codecs_internal.h"
 #include "engine/reflect/Registry.h"
 
@@ -41,17 +41,6 @@ bool parseNumber(const std::string& s, double& out) {
 }
 
 }  // namespace
-
-std::string describe(const Node& n) {
-    switch (n.kind) {
-        case Node::Kind::Null: return "nothing";
-        case Node::Kind::List: return "a list";
-        case Node::Kind::Map: return "a map";
-        case Node::Kind::Scalar: break;
-    }
-    std::string s = n.scalar.size() > 40 ? n.scalar.substr(0, 40) + "..." : n.scalar;
-    return "'" + s + "'";
-}
 
 // Content numbers land in floats: a larger one would become infinite there.
 bool fitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()); }

@@ -3,13 +3,38 @@
 // record<T>(), statics<T>(), enumeration<E>(), assetLoader<T>() and
 // generatedAssets<T>(), and the TypeBuilder they return. For the *Types.cpp files
 // of each facility; code that only looks types up includes Registry.h.
-#include "engine/reflect/Codecs.h"
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include <type_traits>
 
 
 namespace nh::content {
+
+namespace detail {
+
+// The argument of an operation: its kind for the registry and its value from a Value.
+template <class A>
+constexpr ArgKind argKindOf() {
+    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<A>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
+    else if constexpr (std::is_same_v<A, SceneObject*>) return ArgKind::Object;
+    else static_assert(sizeof(A) == 0, "operations take no argument or one int, float, bool, string or SceneObject*");
+}
+
+template <class A>
+A argFrom(const Value& v) {
+    if constexpr (std::is_same_v<A, bool>) return v.asBool();
+    else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) return static_cast<A>(v.asInt());
+    else if constexpr (std::is_floating_point_v<A>) return static_cast<A>(v.asDouble());
+    else if constexpr (std::is_same_v<A, std::string>) return v.asString();
+    else return v.asObject();
+}
+
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {

@@ -1,5 +1,8 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,8 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"

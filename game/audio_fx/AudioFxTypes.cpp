@@ -2,6 +2,8 @@
 // blood and wall effects, small scene behaviours. The named sound effects are
 // registered in NamedSoundsTypes.cpp.
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"

@@ -1,5 +1,8 @@
 // Registers the named sound effects for scene files.
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/audio_fx/AudioManager_Fuse.h"

@@ -1,4 +1,7 @@
 // Registers this folder's component types for scene files.
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/FixedJoystick.h"
 #include "game/GameTypes.h"

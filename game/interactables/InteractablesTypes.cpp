@@ -1,6 +1,9 @@
 // Registers the items, doors, keypads, fuse box and powered devices for scene files.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"

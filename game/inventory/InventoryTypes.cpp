@@ -1,4 +1,6 @@
 // Registers the inventory model, its bar and the random placement of items.
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

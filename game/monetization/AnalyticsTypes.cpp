@@ -1,4 +1,5 @@
 // Registers the analytics facade and event senders for scene files.
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/monetization/AnalyticEventItem.h"

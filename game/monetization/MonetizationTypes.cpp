@@ -1,5 +1,7 @@
 // Registers this folder's advertising components for scene files. The analytics
 // facade and event senders are registered in AnalyticsTypes.cpp.
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/monetization/AdsBootController.h"

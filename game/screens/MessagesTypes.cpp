@@ -1,4 +1,6 @@
 // Registers the message and note screens for scene files.
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

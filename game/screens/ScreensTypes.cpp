@@ -1,4 +1,8 @@
 // Registers this folder's component and data types for scene files.
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,8 @@
 // Registers this folder's component types for scene files, and the clown's tasks
 // with the behaviour-tree runtime.
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

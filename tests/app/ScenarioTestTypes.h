@@ -3,6 +3,7 @@
 // preferences, and says things in the log.
 #include "engine/core/Component.h"
 #include "engine/reactive/Observable.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace scenario_test {

@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.yaml:1:42: Wait is a task and takes no children"},
         ErrorCase{"list where a node belongs", "root: [Probe]\n",
                   "t.yaml:1:7: a tree node is a task name or a map with a 'type'"},
-        ErrorCase{"key given twice", "root: {type: Wait, seconds: 1, seconds: 2}\n", "t.yaml:1:32: 'seconds' is given twice"}));
+        ErrorCase{"key given twice", "root: {type: Wait, seconds: 1, seconds: 2}\n", "t.yaml:1:32: 'seconds' is given twice"},
+        ErrorCase{"key that is not a name", "root: {type: Wait, [seconds]: 1}\n", "t.yaml:1:20: a key must be a plain name"}));
 
 TEST(TreeAsset, ReportsEveryErrorOfOneLoadTogether) {
     auto r = parse(R"(root:

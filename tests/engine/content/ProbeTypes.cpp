@@ -1,5 +1,10 @@
 #include "ProbeTypes.h"
 
+#include "engine/reflect/ActionListCodecs.h"
+#include "engine/reflect/CurveCodecs.h"
+#include "engine/reflect/RecordCodecs.h"
+#include "engine/reflect/ReferenceCodecs.h"
+
 #include <fstream>
 #include <sstream>
 

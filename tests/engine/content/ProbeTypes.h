@@ -1,7 +1,10 @@
 #pragma once
 // Small component and data types that exercise every kind of field the content
 // pipeline reads, registered into a registry of the test's own.
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/reflect/ScalarCodecs.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <array>

@@ -110,22 +110,24 @@ void RecordingBackend::pause(VoiceId voice, double now) { record(AudioEventKind:
 
 void RecordingBackend::resume(VoiceId voice, double now) { record(AudioEventKind::Resume, voice, now); }
 
-void RecordingBackend::setListener(const ListenerPose& pose, double now) {
-    listener_ = pose;
+AudioEvent& RecordingBackend::freshEvent(AudioEventKind kind, double now) {
     AudioEvent& e = nextEvent();
     e = AudioEvent{};
     e.time = now;
-    e.kind = AudioEventKind::Listener;
+    e.kind = kind;
+    return e;
+}
+
+void RecordingBackend::setListener(const ListenerPose& pose, double now) {
+    listener_ = pose;
+    AudioEvent& e = freshEvent(AudioEventKind::Listener, now);
     e.position = pose.position;
     e.velocity = pose.velocity;
 }
 
 void RecordingBackend::setReverb(const ReverbSettings& reverb, double now) {
     reverb_ = reverb;
-    AudioEvent& e = nextEvent();
-    e = AudioEvent{};
-    e.time = now;
-    e.kind = AudioEventKind::Reverb;
+    AudioEvent& e = freshEvent(AudioEventKind::Reverb, now);
     e.clip = reverb.name;
 }
 

@@ -83,6 +83,7 @@ public:
 private:
     void record(AudioEventKind kind, VoiceId voice, double now, double offset = 0.0);
     AudioEvent& nextEvent();  // the slot of a new event: a fresh one, or the oldest when full
+    AudioEvent& freshEvent(AudioEventKind kind, double now);  // that slot cleared, of this kind and time
     RecordedVoice* findVoice(VoiceId voice) {
         return const_cast<RecordedVoice*>(static_cast<const RecordingBackend*>(this)->voice(voice));
     }

@@ -105,33 +105,19 @@ public:
     // number or text result is kept for scenarios (MethodInfo::result); others are ignored.
     template <class R, class C>
     TypeBuilder& method(std::string name, R (C::*fn)()) {
-        addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
-        if constexpr (kHasResult<R>) setResult([fn](T& t, const Value&) { return Value((t.*fn)()); });
-        return *this;
+        return methodWithoutArg<R>(std::move(name), fn);
     }
     template <class R, class C>
     TypeBuilder& method(std::string name, R (C::*fn)() const) {
-        addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
-        if constexpr (kHasResult<R>) setResult([fn](T& t, const Value&) { return Value((t.*fn)()); });
-        return *this;
+        return methodWithoutArg<R>(std::move(name), fn);
     }
     template <class R, class C, class A>
     TypeBuilder& method(std::string name, R (C::*fn)(A)) {
-        using Arg = std::remove_cvref_t<A>;
-        addMethod(std::move(name), detail::argKindOf<Arg>(),
-                  [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
-        if constexpr (kHasResult<R>)
-            setResult([fn](T& t, const Value& v) { return Value((t.*fn)(detail::argFrom<Arg>(v))); });
-        return *this;
+        return methodWithArg<R, std::remove_cvref_t<A>>(std::move(name), fn);
     }
     template <class R, class C, class A>
     TypeBuilder& method(std::string name, R (C::*fn)(A) const) {
-        using Arg = std::remove_cvref_t<A>;
-        addMethod(std::move(name), detail::argKindOf<Arg>(),
-                  [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
-        if constexpr (kHasResult<R>)
-            setResult([fn](T& t, const Value& v) { return Value((t.*fn)(detail::argFrom<Arg>(v))); });
-        return *this;
+        return methodWithArg<R, std::remove_cvref_t<A>>(std::move(name), fn);
     }
     // An operation written as a function (for overloads or adapters).
     TypeBuilder& method(std::string name, ArgKind arg, std::function<void(T&, const Value&)> fn) {
@@ -158,6 +144,22 @@ private:
         m.call = [fn = std::move(fn)](void* p, const Value& v) { fn(*static_cast<T*>(p), v); };
         info_.ownMethods.push_back(std::move(m));
         registry_.dirty_ = true;
+        return *this;
+    }
+
+    // One operation of a member function (const or not) with no argument, or with one.
+    template <class R, class Fn>
+    TypeBuilder& methodWithoutArg(std::string name, Fn fn) {
+        addMethod(std::move(name), ArgKind::None, [fn](T& t, const Value&) { (t.*fn)(); });
+        if constexpr (kHasResult<R>) setResult([fn](T& t, const Value&) { return Value((t.*fn)()); });
+        return *this;
+    }
+    template <class R, class Arg, class Fn>
+    TypeBuilder& methodWithArg(std::string name, Fn fn) {
+        addMethod(std::move(name), detail::argKindOf<Arg>(),
+                  [fn](T& t, const Value& v) { (t.*fn)(detail::argFrom<Arg>(v)); });
+        if constexpr (kHasResult<R>)
+            setResult([fn](T& t, const Value& v) { return Value((t.*fn)(detail::argFrom<Arg>(v))); });
         return *this;
     }
 

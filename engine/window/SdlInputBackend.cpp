@@ -220,8 +220,8 @@ void SdlInputBackend::handle(const SDL_Event& e) {
 }
 
 void SdlInputBackend::poll(std::vector<InputEvent>& out) {
-    // X11 gives relative mode only to a mapped, focused window, and a window that
-    // loses its focus or its pointer can lose it again: ask until SDL has it on.
+    // Relative mode SDL could not give when the cursor was locked is asked for again
+    // each frame while the game wants it and SDL has it off.
     if (wantRelative_ && SDL_GetRelativeMouseMode() != SDL_TRUE) relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();

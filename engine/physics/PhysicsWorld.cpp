@@ -233,7 +233,28 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return (bits & kBitTrigger) && (bits & kBitMover);
 }
 
+PairDispatcher::PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&PairDispatcher::nearCallback);
+}
+
+bool PairDispatcher::resting(const btBroadphaseProxy* proxy) const {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() & kBitDynamic) return false;  // the simulation moves it
+    const int i = o->getUserIndex();
+    if (!slots || i < 0 || std::size_t(i) >= slots->size()) return false;
+    // Moved after the previous step's pairs were processed, or during that step.
+    return (*slots)[std::size_t(i)].posedAt + 1 < step;
+}
+
+void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto& self = static_cast<const PairDispatcher&>(dispatcher);
+    // A pair without an algorithm is new: its contacts were never computed.
+    if (pair.m_algorithm && self.resting(pair.m_pProxy0) && self.resting(pair.m_pProxy1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 PhysicsWorld::Impl::Impl() {
+    dispatcher.slots = &slots;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects sleep (see rebuildObject); their bounds change only through setPose.
@@ -457,6 +478,7 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
     const btTransform t = toBt(position, glm::normalize(rotation));
     btCollisionObject* o = s->object.get();
     o->setWorldTransform(t);
+    s->posedAt = impl_->dispatcher.step;
     if (s->kind == BodyKind::Dynamic) {
         // A teleport: no velocity is derived from the jump.
         o->setInterpolationWorldTransform(t);
@@ -613,6 +635,7 @@ glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    ++impl_->dispatcher.step;
     if (impl_->dynamicInWorld > 0) {
         if (!impl_->simulating) {
             // Kinematic bodies moved during steps without simulation: no velocity

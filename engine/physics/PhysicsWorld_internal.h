@@ -38,6 +38,7 @@ struct ColliderSlot {
     int layer = 0;
     BodyKind kind = BodyKind::Static;
     float mass = 1.f;
+    std::uint64_t posedAt = 0;  // the step during (or after) which setPose last moved it
     void* user = nullptr;
     ShapeDesc desc;  // kept to rebuild the shape when the body kind changes
     // Teardown order: the object refers to the shape, the shape to the mesh data.
@@ -51,6 +52,20 @@ struct ColliderSlot {
 // trigger volume resting against a wall reports nothing.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The world's dispatcher. A pair of colliders that neither the simulation nor
+// setPose moved since the previous step keeps its contacts as they were: nothing
+// of it can have changed, and a closed door's trigger dome against the walls around
+// it would otherwise be tested again at every step.
+struct PairDispatcher : btCollisionDispatcher {
+    explicit PairDispatcher(btCollisionConfiguration* config);
+
+    const std::vector<ColliderSlot>* slots = nullptr;  // the world's
+    std::uint64_t step = 0;                            // steps begun
+
+    bool resting(const btBroadphaseProxy* proxy) const;
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
 struct TriggerPair {
@@ -87,7 +102,7 @@ struct PhysicsWorld::Impl {
     // Creation order; members are destroyed in reverse, the world first.
     PairFilter filter;
     btDefaultCollisionConfiguration config{collisionPools()};
-    btCollisionDispatcher dispatcher{&config};
+    PairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

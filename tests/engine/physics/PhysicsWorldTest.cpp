@@ -188,6 +188,44 @@ TEST(PhysicsWorld, TwoStaticCollidersNeverMakeATriggerPair) {
     EXPECT_TRUE(w.triggerEvents().empty());
 }
 
+// A pair whose sides rest keeps its contacts between steps; a move of either side,
+// however long they rested, is seen at the next step. The box's corner comes into
+// the sphere and out again while their bounds overlap all along.
+TEST(PhysicsWorld, ATriggerPairThatRestedSeesTheMoveOfEitherSideAtTheNextStep) {
+    for (bool moveTrigger : {false, true}) {
+        SCOPED_TRACE(moveTrigger ? "the trigger moves" : "the other side moves");
+        PhysicsWorld w;
+        ColliderDesc td = kinematicSphereAt({0, 0, 0}, 1.f);
+        td.isTrigger = true;
+        const ColliderHandle trigger = w.createCollider(td);
+        const ColliderHandle box = w.createCollider(boxAt({1.3f, 1.3f, 0}, {0.5f, 0.5f, 0.5f}));
+        auto placeApart = [&](float gap) {  // the box's offset from the sphere on x and y
+            if (moveTrigger)
+                w.setPose(trigger, {1.3f - gap, 1.3f - gap, 0}, glm::quat(1, 0, 0, 0));
+            else
+                w.setPose(box, {gap, gap, 0}, glm::quat(1, 0, 0, 0));
+        };
+        auto rest = [&] {
+            for (int i = 0; i < 10; ++i) {
+                w.step(kStep);
+                EXPECT_TRUE(w.triggerEvents().empty()) << "step " << i << " of a rest";
+                w.clearTriggerEvents();
+            }
+        };
+        rest();
+        placeApart(1.1f);  // the corner within the radius
+        w.step(kStep);
+        EXPECT_EQ(countEvents(w, trigger, box).enters, 1);
+        w.clearTriggerEvents();
+        rest();
+        placeApart(1.3f);
+        w.step(kStep);
+        EXPECT_EQ(countEvents(w, trigger, box).leaves, 1);
+        w.clearTriggerEvents();
+        rest();
+    }
+}
+
 // Each way of taking one side of a pair away ends the pair with exactly one Leave.
 TEST(PhysicsWorld, RemovingEitherSideOfATriggerPairReportsLeaveOnce) {
     enum class Take { DestroyOther, DisableOther, DestroyTrigger, DisableTrigger };

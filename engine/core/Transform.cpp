@@ -35,8 +35,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (rotationStamp_ != stamp_) {
+        const Transform* p = parent();
+        rotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        rotationStamp_ = stamp_;
+    }
+    return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -68,14 +72,24 @@ glm::vec3 Transform::forward() const { return rotation() * math::kForward; }
 glm::vec3 Transform::right() const { return rotation() * math::kRight; }
 glm::vec3 Transform::up() const { return rotation() * math::kUp; }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (matrixStamp_ != stamp_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.f), localScale_);
+        const Transform* p = parent();
+        localToWorld_ = p ? p->localToWorldMatrix() * local : local;
+        matrixStamp_ = stamp_;
+    }
+    return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (inverseStamp_ != stamp_) {
+        worldToLocal_ = glm::inverse(localToWorldMatrix());
+        inverseStamp_ = stamp_;
+    }
+    return worldToLocal_;
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& l) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(l, 1.f));

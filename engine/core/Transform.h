@@ -1,8 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
-// World values are computed from the parent chain on demand. Every change of the
-// world pose (its own values, an ancestor's, a new parent) bumps a change stamp,
-// so that followers (the physics system) redo work only for what moved.
+// World values are computed from the parent chain on demand and kept until the
+// world pose changes. Every change of the world pose (its own values, an
+// ancestor's, a new parent) bumps a change stamp, which tells the kept values
+// apart from stale ones, and lets followers (the physics system) redo work only
+// for what moved.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -57,8 +59,8 @@ public:
     glm::vec3 right() const;
     glm::vec3 up() const;
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 transformDirection(const glm::vec3& local) const;
@@ -81,6 +83,11 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     std::uint64_t stamp_ = 1;
+    // World values as of the stamp each was computed at (0: never).
+    mutable std::uint64_t matrixStamp_ = 0, inverseStamp_ = 0, rotationStamp_ = 0;
+    mutable glm::mat4 localToWorld_{1.f};
+    mutable glm::mat4 worldToLocal_{1.f};
+    mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace nh

@@ -7,6 +7,7 @@
 #include "engine/math/Vectors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -49,13 +50,18 @@ void World::eachSystem(const char* phase, Fn&& fn) {
     systemWalks_.pop_back();
 }
 
-void World::addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
+std::size_t World::nextSystemTypeId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void World::addSystem(std::size_t typeId, std::unique_ptr<EngineSystem> sys) {
     EngineSystem* raw = sys.get();
-    auto it = systemIndex_.find(type);
-    if (it != systemIndex_.end()) {  // an installed system replaces the one of its type in its place
+    if (typeId >= systemIndex_.size()) systemIndex_.resize(typeId + 1, nullptr);
+    if (EngineSystem*& have = systemIndex_[typeId]) {  // an installed system replaces the one of its type in its place
         for (auto& s : systems_)
-            if (s.get() == it->second) s = std::move(sys);
-        it->second = raw;
+            if (s.get() == have) s = std::move(sys);
+        have = raw;
         return;
     }
     // After every system of the same or an earlier place: equal places keep the order they were made in.
@@ -63,7 +69,7 @@ void World::addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
                                       [](SystemOrder o, const auto& s) { return o < s->order(); });
     const auto at = static_cast<std::size_t>(pos - systems_.begin());
     systems_.insert(pos, std::move(sys));
-    systemIndex_[type] = raw;
+    systemIndex_[typeId] = raw;
     for (std::size_t* walk : systemWalks_)
         if (at <= *walk) ++*walk;
 }
@@ -84,7 +90,7 @@ World::~World() {
     while (!systems_.empty()) {
         std::unique_ptr<EngineSystem> last = std::move(systems_.back());
         systems_.pop_back();
-        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+        std::replace(systemIndex_.begin(), systemIndex_.end(), last.get(), static_cast<EngineSystem*>(nullptr));
         last.reset();
     }
     systemIndex_.clear();

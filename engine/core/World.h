@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -97,23 +96,22 @@ public:
     // phase if its place comes after the system running now.
     template <typename T>
     T& system() {
-        auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        if (T* found = findSystem<T>()) return *found;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        addSystem(typeid(T), std::move(sys));
+        addSystem(systemTypeId<T>(), std::move(sys));
         return ref;
     }
     template <typename T>
     T* findSystem() const {
-        auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t id = systemTypeId<T>();
+        return id < systemIndex_.size() ? static_cast<T*>(systemIndex_[id]) : nullptr;
     }
     // Installs a system built elsewhere (for example a recording backend in tests).
     template <typename T>
     T& installSystem(std::unique_ptr<T> sys) {
         T& ref = *sys;
-        addSystem(typeid(T), std::move(sys));
+        addSystem(systemTypeId<T>(), std::move(sys));
         return ref;
     }
     // Systems in their declared order.
@@ -182,7 +180,16 @@ private:
     void compactTickList(int list);
     void runFrameTicks();
     void dropDyingFrameTicks();
-    void addSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
+    // A small number per system type, the same in every world, given at its first
+    // look-up: the index of its entry in systemIndex_. Systems are looked up every
+    // frame by many components, and a hashed type name costs more than the call.
+    static std::size_t nextSystemTypeId();
+    template <typename T>
+    static std::size_t systemTypeId() {
+        static const std::size_t id = nextSystemTypeId();
+        return id;
+    }
+    void addSystem(std::size_t typeId, std::unique_ptr<EngineSystem> sys);
     template <typename Fn>
     void eachSystem(const char* phase, Fn&& fn);
     void trace(const char* phase, const EngineSystem* system = nullptr) {
@@ -225,7 +232,7 @@ private:
     bool tickHostDying_ = false;           // a host with a tick was marked for destruction
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in declared order
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemIndex_;  // by systemTypeId; null where none
     std::vector<std::size_t*> systemWalks_;  // the position of each phase walking the systems now
     FrameTrace frameTrace_;
 

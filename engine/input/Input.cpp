@@ -70,9 +70,10 @@ bool Input::isKeyName(const std::string& key) {
     return named.count(k) != 0;
 }
 
-bool Input::getKey(const std::string& key) const { return held_.count(normalise(key)) != 0; }
-bool Input::getKeyDown(const std::string& key) const { return down_.count(normalise(key)) != 0; }
-bool Input::getKeyUp(const std::string& key) const { return up_.count(normalise(key)) != 0; }
+// Most frames no key is pressed: the name is not normalised then.
+bool Input::getKey(const std::string& key) const { return !held_.empty() && held_.count(normalise(key)) != 0; }
+bool Input::getKeyDown(const std::string& key) const { return !down_.empty() && down_.count(normalise(key)) != 0; }
+bool Input::getKeyUp(const std::string& key) const { return !up_.empty() && up_.count(normalise(key)) != 0; }
 bool Input::anyKey() const { return !held_.empty() || mouseHeld_[0] || mouseHeld_[1] || mouseHeld_[2]; }
 bool Input::anyKeyDown() const { return !down_.empty() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
 

@@ -99,6 +99,10 @@ public:
 
     // ---- Gamepad ----
     bool gamepadConnected() const { return padConnected_; }
+    // Whether any key or gamepad button is held, went down or went up this frame.
+    bool anyKeyOrPadButtonHeld() const { return !held_.empty() || !padHeld_.empty(); }
+    bool anyKeyOrPadButtonDown() const { return !down_.empty() || !padDown_.empty(); }
+    bool anyKeyOrPadButtonUp() const { return !up_.empty() || !padUp_.empty(); }
     bool getPadButton(const std::string& button) const { return padHeld_.count(button) != 0; }
     bool getPadButtonDown(const std::string& button) const { return padDown_.count(button) != 0; }
     bool getPadButtonUp(const std::string& button) const { return padUp_.count(button) != 0; }

@@ -52,23 +52,26 @@ InputAction* InputBindings::findMutable(const std::string& name) {
 }
 
 bool InputBindings::held(const std::string& name) const {
+    const Input& in = input();
+    if (!in.anyKeyOrPadButtonHeld()) return false;  // most frames: no look-up by name
     const InputAction* a = find(name);
     if (!a) return false;
-    const Input& in = input();
     return (!a->key.empty() && in.getKey(a->key)) || (!a->button.empty() && in.getPadButton(a->button));
 }
 
 bool InputBindings::down(const std::string& name) const {
+    const Input& in = input();
+    if (!in.anyKeyOrPadButtonDown()) return false;  // most frames: no look-up by name
     const InputAction* a = find(name);
     if (!a) return false;
-    const Input& in = input();
     return (!a->key.empty() && in.getKeyDown(a->key)) || (!a->button.empty() && in.getPadButtonDown(a->button));
 }
 
 bool InputBindings::up(const std::string& name) const {
+    const Input& in = input();
+    if (!in.anyKeyOrPadButtonUp()) return false;  // most frames: no look-up by name
     const InputAction* a = find(name);
     if (!a) return false;
-    const Input& in = input();
     return (!a->key.empty() && in.getKeyUp(a->key)) || (!a->button.empty() && in.getPadButtonUp(a->button));
 }
 

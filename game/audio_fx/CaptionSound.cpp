@@ -21,8 +21,17 @@ std::string CaptionSound::Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 r
     return std::string(where) + ", " + range;
 }
 
+const nh::AudioSource* CaptionSound::source() {
+    // Components are only ever added after the others, so the first source stays
+    // the first until it is destroyed.
+    const nh::AudioSource* s = source_.get();
+    if (s && !s->destroying()) return s;
+    source_ = getComponent<nh::AudioSource>();
+    return source_.get();
+}
+
 void CaptionSound::onLateUpdate() {
-    const auto* src = getComponent<nh::AudioSource>();
+    const auto* src = source();
     if (!src) return;
     // A loop is captioned while it plays and the listener is in range (once per
     // repeatSeconds); any other sound when it starts.

@@ -8,10 +8,15 @@
 // again once its caption has gone and repeatSeconds have passed.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/glm.hpp>
 
 #include <string>
+
+namespace nh {
+class AudioSource;
+}
 
 namespace game {
 
@@ -31,6 +36,10 @@ public:
     static std::string Where(glm::vec3 offset, glm::vec3 forward, glm::vec3 right, float nearDistance);
 
 private:
+    // The object's first audio source, looked up again only once it is gone.
+    const nh::AudioSource* source();
+
+    nh::Ref<nh::AudioSource> source_;
     double lastShown_ = -1e9;
     int seen_ = 0;  // sounds of the source already seen (a sound before the first frame counts too)
 };

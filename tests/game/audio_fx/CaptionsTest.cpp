@@ -144,6 +144,26 @@ TEST(CaptionSound, CaptionsALoopWhileItPlaysWithinHearingAndNotOnceItStops) {
     EXPECT_EQ(w.line->Shown(), "");
 }
 
+// The caption follows the object's first source: a source that takes the place of
+// a destroyed one is captioned, and a second source is not while the first is there.
+TEST(CaptionSound, CaptionsTheSourceThatTakesTheDestroyedOnesPlace) {
+    CaptionWorld w;
+    GameSettings::Captions = 1.f;
+    const nh::ClipRef open = w.world.system<nh::AudioSystem>().clip("door_open");
+    nh::AudioSource& second = w.door->object().addComponent<nh::AudioSource>();
+    second.playOnAwake = false;
+    w.world.runFrames(1);
+    second.PlayOneShot(open);
+    w.world.runFrames(1);
+    EXPECT_EQ(w.line->Shown(), "") << "the second source is not the one captioned";
+
+    w.world.destroy(*w.door);
+    w.world.runFrames(1);
+    second.PlayOneShot(open);
+    w.world.runFrames(1);
+    EXPECT_EQ(w.line->Shown(), "[A door opens, to your left, close]");
+}
+
 TEST(StepSounds, StepWhileWalkingAndTheirCaptionComesOnceInItsRepeatTime) {
     CaptionWorld w;
     GameSettings::Captions = 1.f;

@@ -15,7 +15,7 @@ namespace nh {
 class AudioMixer;
 struct SourceSettings;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     ClipRef clip;                // what Play plays
     float volume = 1.f;          // [0, 1]

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -87,7 +88,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first in child order.
@@ -104,7 +105,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(c.get())) out.push_back(t);
         for (SceneObject* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <typename T>
@@ -120,6 +121,16 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
+
+    // The component as a T, or null. A final class has no subclasses, so its own
+    // type tells, which costs much less than a cast that walks the class tree.
+    template <typename T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     void noteChanged();
     void attach(std::unique_ptr<Component> c, unsigned mask, const std::type_info& type);

@@ -651,8 +651,8 @@ void World::frame(double real, const SimulatedClock* simulated) {
     flushDestroyed();
     inFrame_ = false;
     for (std::size_t i = 0; i < endOfFrameHooks_.size(); ++i) {
-        auto fn = endOfFrameHooks_[i].second;
-        guarded("end-of-frame hook", fn);
+        const auto fn = endOfFrameHooks_[i].second;
+        guarded("end-of-frame hook", *fn);
     }
 }
 
@@ -663,7 +663,7 @@ void World::runFor(double seconds) {
 
 int World::addEndOfFrameHook(std::function<void()> fn) {
     const int id = nextHookId_++;
-    endOfFrameHooks_.emplace_back(id, std::move(fn));
+    endOfFrameHooks_.emplace_back(id, std::make_shared<const std::function<void()>>(std::move(fn)));
     return id;
 }
 

@@ -236,7 +236,9 @@ private:
     std::vector<std::size_t*> systemWalks_;  // the position of each phase walking the systems now
     FrameTrace frameTrace_;
 
-    std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
+    // Shared, so that a walk holds on to the hook it runs (which may remove itself)
+    // without copying its closure.
+    std::vector<std::pair<int, std::shared_ptr<const std::function<void()>>>> endOfFrameHooks_;
     int nextHookId_ = 1;
 
     void frame(double realDelta, const SimulatedClock* simulated);

@@ -250,6 +250,7 @@ void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
     const auto& self = static_cast<const PairDispatcher&>(dispatcher);
     // A pair without an algorithm is new: its contacts were never computed.
     if (pair.m_algorithm && self.resting(pair.m_pProxy0) && self.resting(pair.m_pProxy1)) return;
+    ++const_cast<PairDispatcher&>(self).tested;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -320,6 +321,7 @@ void PhysicsWorld::Impl::refreshBits(ColliderSlot& s) {
 
 void PhysicsWorld::Impl::attach(ColliderSlot& s) {
     if (s.inWorld || !s.enabled) return;
+    membersChanged = true;
     const int group = int(1u << s.layer);
     if (auto* body = btRigidBody::upcast(s.object.get())) {
         world.addRigidBody(body, group, -1);
@@ -332,6 +334,7 @@ void PhysicsWorld::Impl::attach(ColliderSlot& s) {
 
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     if (!s.inWorld) return;
+    membersChanged = true;
     world.removeCollisionObject(s.object.get());  // removes rigid bodies as such
     s.inWorld = false;
     if (s.kind == BodyKind::Dynamic) --dynamicInWorld;
@@ -376,8 +379,12 @@ void PhysicsWorld::Impl::dropPairsOf(ColliderHandle h) {
 }
 
 void PhysicsWorld::Impl::gatherTriggerPairs() {
-    scratch.clear();
     const int n = dispatcher.getNumManifolds();
+    // A pair that ended took its manifold along; one that began was tested.
+    if (!membersChanged && dispatcher.tested == 0 && n == gatheredManifolds) return;
+    membersChanged = false;
+    gatheredManifolds = n;
+    scratch.clear();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
@@ -636,6 +643,7 @@ glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
     ++impl_->dispatcher.step;
+    impl_->dispatcher.tested = 0;
     if (impl_->dynamicInWorld > 0) {
         if (!impl_->simulating) {
             // Kinematic bodies moved during steps without simulation: no velocity

@@ -63,6 +63,7 @@ struct PairDispatcher : btCollisionDispatcher {
 
     const std::vector<ColliderSlot>* slots = nullptr;  // the world's
     std::uint64_t step = 0;                            // steps begun
+    int tested = 0;                                    // pairs tested in this step
 
     bool resting(const btBroadphaseProxy* proxy) const;
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
@@ -112,6 +113,11 @@ struct PhysicsWorld::Impl {
     std::size_t liveCount = 0;
     std::size_t dynamicInWorld = 0;  // dynamic bodies in the Bullet world: a step simulates only with some
     bool simulating = false;         // the last step simulated
+    // Whether a collider joined or left the Bullet world since the trigger pairs were
+    // last gathered, and the number of contact manifolds then: with neither changed
+    // and no pair tested again, the trigger pairs are those of the last step.
+    bool membersChanged = true;
+    int gatheredManifolds = -1;
     std::vector<TriggerPair> pairs;    // current trigger overlaps, sorted
     std::vector<TriggerPair> scratch;  // next step's overlaps while they are gathered
     std::vector<TriggerEvent> events;

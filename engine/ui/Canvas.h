@@ -12,7 +12,7 @@
 
 namespace nh {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortOrder = 0;
     glm::vec2 referenceResolution{1280.f, 720.f};

@@ -26,7 +26,7 @@ struct Rect {
     bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};

@@ -96,8 +96,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 // The nearest-hit ray walk. The broadphase tree yields the colliders whose bounds
 // the ray crosses; a box is met by an exact slab test in its own frame (most of a
-// level is boxes, and Bullet treats them as general convex shapes), every other
-// shape by Bullet's own ray test. The results match Bullet's up to its tolerance.
+// level is boxes, and Bullet treats them as general convex shapes), a sphere or a
+// capsule (characters, the clown) by an exact test too, every other shape by
+// Bullet's own ray test. The results match Bullet's up to its tolerance.
 struct NearestRay : btBroadphaseRayCallback {
     RayCallback& result;
     btTransform fromT, toT;
@@ -117,8 +118,15 @@ struct NearestRay : btBroadphaseRayCallback {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(o->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = o->getCollisionShape();
+        const bool unscaled = shape->getLocalScaling() == btVector3(1, 1, 1);
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             hitBox(o, static_cast<const btBoxShape&>(*shape));
+        } else if (unscaled && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            hitRound(o, static_cast<const btSphereShape&>(*shape).getRadius(), 0);
+        } else if (unscaled && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                   static_cast<const btCapsuleShape&>(*shape).getUpAxis() == 1) {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*shape);
+            hitRound(o, capsule.getRadius(), capsule.getHalfHeight());
         } else {
             btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
         }
@@ -154,7 +162,50 @@ struct NearestRay : btBroadphaseRayCallback {
         btCollisionWorld::LocalRayResult hit(o, nullptr, t.getBasis() * normal, enter);
         result.addSingleResult(hit, true);
     }
+
+    void hitRound(btCollisionObject* o, btScalar r, btScalar halfHeight);
 };
+
+// A ray met by a capsule about its own y axis (a sphere: half height 0), exactly:
+// the first entry into the union of its side and its two end balls. A ray that
+// starts inside (or on) it does not report it, as for Bullet.
+void NearestRay::hitRound(btCollisionObject* o, btScalar r, btScalar halfHeight) {
+    const btTransform& t = o->getWorldTransform();
+    const btVector3 a = t.invXform(fromT.getOrigin());
+    const btVector3 d = t.invXform(toT.getOrigin()) - a;
+    const btVector3 nearest(0, btClamped(a.y(), -halfHeight, halfHeight), 0);
+    if ((a - nearest).length2() <= r * r) return;
+    btScalar best = result.m_closestHitFraction;
+    bool found = false;
+    auto consider = [&](btScalar f) {
+        if (f > btScalar(0) && f <= btScalar(1) && f < best) {
+            best = f;
+            found = true;
+        }
+    };
+    const btScalar A = d.x() * d.x() + d.z() * d.z();  // the side, where the axis is within the ends
+    if (A > btScalar(1e-12)) {
+        const btScalar B = a.x() * d.x() + a.z() * d.z();
+        const btScalar C = a.x() * a.x() + a.z() * a.z() - r * r;
+        const btScalar disc = B * B - A * C;
+        if (disc >= 0) {
+            const btScalar f = (-B - btSqrt(disc)) / A;
+            if (btFabs(a.y() + f * d.y()) <= halfHeight) consider(f);
+        }
+    }
+    const btScalar dd = d.length2();
+    for (const btScalar end : {-halfHeight, halfHeight}) {  // the balls
+        const btVector3 m = a - btVector3(0, end, 0);
+        const btScalar b = m.dot(d);
+        const btScalar disc = b * b - dd * (m.length2() - r * r);
+        if (disc >= 0) consider((-b - btSqrt(disc)) / dd);
+    }
+    if (!found) return;
+    const btVector3 p = a + d * best;
+    const btVector3 normal = (p - btVector3(0, btClamped(p.y(), -halfHeight, halfHeight), 0)).normalized();
+    btCollisionWorld::LocalRayResult hit(o, nullptr, t.getBasis() * normal, best);
+    result.addSingleResult(hit, true);
+}
 
 // Whether a sphere overlaps a box, sphere or capsule (other shapes: false). Cheap
 // exact tests, so that a cast starting inside such a shape (a character's own

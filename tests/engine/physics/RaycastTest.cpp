@@ -1,6 +1,7 @@
 // Our ray walk against Bullet's own closest-hit ray test on the same world, for a
-// table of rays that meet boxes at faces, edges and corners, start inside, run
-// parallel to faces, have no length, or are filtered by layer and trigger.
+// table of rays that meet boxes at faces, edges and corners, a ball and a capsule
+// at its side and its ends, start inside, run parallel to faces, have no length,
+// or are filtered by layer and trigger.
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld_internal.h"
 
@@ -27,6 +28,8 @@ struct RayCase {
     // Near an edge or a corner Bullet's convex cast lands within a few millimetres
     // of the exact point and leans its normal toward the edge; ours is exact.
     bool nearCorner = false;
+    // On a ball or a capsule Bullet's normal is a few degrees off the exact one.
+    bool round = false;
 };
 
 TEST(Raycast, GivesTheSameNearestHitAsBulletForRaysAtFacesEdgesCornersAndFilters) {
@@ -79,8 +82,17 @@ TEST(Raycast, GivesTheSameNearestHitAsBulletForRaysAtFacesEdgesCornersAndFilters
         {"into the trigger volume", {0, 1, 0}, {0, 0, -1}, 20.f},
         {"through the trigger volume when triggers are ignored", {0, 1, 0}, {0, 0, -1}, 20.f, LayerMask::everything(),
          QueryTriggers::Ignore, false},
-        {"at the figure's capsule", {0, 1.5f, 0}, {-1, 0, 0}, 20.f},
-        {"at the ball from above", {10, 4, 0.1f}, {0, -1, 0}, 20.f},
+        {"at the figure's capsule", {0, 1.5f, 0}, {-1, 0, 0}, 20.f,
+         LayerMask::everything(), QueryTriggers::Collide, true, false, true},
+        {"down onto the figure's head", {-6.1f, 5, 0.1f}, {0, -1, 0}, 20.f,
+         LayerMask::everything(), QueryTriggers::Collide, true, false, true},
+        {"up into the figure's feet", {-6.1f, -2, 0.05f}, {0, 1, 0}, 20.f,
+         LayerMask::everything(), QueryTriggers::Collide, true, false, true},
+        {"slanting down onto the figure's shoulder", {-4, 3, 0.1f}, {-1, -0.8f, 0}, 20.f,
+         LayerMask::everything(), QueryTriggers::Collide, true, false, true},
+        {"starting inside the figure, out to the crate", {-6, 1, 0}, {1, 0, 0}, 20.f},
+        {"at the ball from above", {10, 4, 0.1f}, {0, -1, 0}, 20.f,
+         LayerMask::everything(), QueryTriggers::Collide, true, false, true},
         {"away from everything", {0, 1, 0}, {0, 1, 0}, 20.f, LayerMask::everything(), QueryTriggers::Collide, false},
     };
     for (const RayCase& c : cases) {
@@ -97,7 +109,8 @@ TEST(Raycast, GivesTheSameNearestHitAsBulletForRaysAtFacesEdgesCornersAndFilters
         EXPECT_NEAR(ours->distance, float(theirs.m_closestHitFraction) * c.length, tolerance) << c.what;
         EXPECT_LT(glm::length(ours->point - toGlm(theirs.m_hitPointWorld)), tolerance) << c.what;
         if (!c.nearCorner) {
-            EXPECT_GT(glm::dot(ours->normal, glm::normalize(toGlm(theirs.m_hitNormalWorld))), 0.999f) << c.what;
+            EXPECT_GT(glm::dot(ours->normal, glm::normalize(toGlm(theirs.m_hitNormalWorld))), c.round ? 0.995f : 0.999f)
+                << c.what;
         }
     }
 

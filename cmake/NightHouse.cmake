@@ -68,9 +68,14 @@ endfunction()
 
 # Links every module into TARGET. Component types are registered by explicit
 # calls (see engine/reflect/Registry.h), so nothing depends on static initialisers.
+# Such a program also has the window code linked in, which it then uses instead of
+# loading the window module (app/module/WindowModule.h).
 function(nh_link_everything target)
   get_property(mods GLOBAL PROPERTY NH_ALL_MODULES)
   target_link_libraries(${target} PRIVATE ${mods})
+  if(TARGET nh_window)
+    target_link_options(${target} PRIVATE LINKER:--undefined=nh_window_entry)
+  endif()
 endfunction()
 
 # NH_XVFB: the command prefix of a test that opens a window: it runs the test under a

@@ -44,11 +44,15 @@ function(nh_apply_options target)
   endif()
 endfunction()
 
-# nh_module(NAME DEPS a b c): a static library from every .cpp in the calling folder.
+# nh_module(NAME [EXCLUDE x.cpp ...] DEPS a b c): a static library from every .cpp in
+# the calling folder but the excluded ones (which another library of the folder builds).
 function(nh_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(x ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   if(NOT srcs)
     message(STATUS "${name}: no sources yet, skipped")
     return()

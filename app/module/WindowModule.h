@@ -1,8 +1,8 @@
 #pragma once
-// The window, its OpenGL drawing, SDL input and text live in a
+// The window, its OpenGL drawing, SDL input, text and the sound device live in a
 // module of their own (nighthouse-window.so, beside the executable), so that the
 // commands that draw nothing (run, check, autoplay, --version) start without
-// loading SDL, its display and sound servers' libraries or OpenGL. The commands
+// loading SDL, its display and sound servers' libraries, OpenGL or OpenAL. The commands
 // that draw or open a window reach that code through here.
 #include <memory>
 #include <string>

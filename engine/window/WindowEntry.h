@@ -1,6 +1,6 @@
 #pragma once
 // The window's code as one table of entry points. The `nighthouse` executable
-// links none of the window, OpenGL, SDL input or text code, nor the libraries
+// links none of the window, OpenGL, SDL input, text or sound device code, nor the libraries
 // under them: the commands that draw or open a window load a module with this
 // code (app/module/WindowModule) and reach it through this table. Programs that
 // link engine/window themselves (the tests) find the same table linked in.

@@ -1,7 +1,7 @@
 # Runs commands of NIGHTHOUSE with the dynamic loader naming every file it opens
 # (LD_DEBUG=files) and fails when one that draws nothing opens the window module or
 # a library under it, or when `map` (whose labels the module's text code draws) does not.
-set(window_files "nighthouse-window\\.so|libSDL2|libepoxy|libGL|libX11|libpulse|libwayland|libfreetype")
+set(window_files "nighthouse-window\\.so|libSDL2|libepoxy|libGL|libX11|libpulse|libwayland|libfreetype|libopenal|libasound")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

@@ -218,6 +218,18 @@ TEST_F(DocumentCacheTest, ThePrebuiltFolderServesWhatTheCacheFolderLacksAndIsNev
     EXPECT_NE(readAll(built), good) << "the prebuilt folder is never written";
 }
 
+TEST_F(DocumentCacheTest, AReadThatKeepsRepeatedKeysIsCookedOnlyWhenTheDocumentHasNone) {
+    DocumentLimits keep;
+    keep.keepRepeatedKeys = true;
+    EXPECT_EQ(read(keep), parsed());
+    EXPECT_TRUE(fs::exists(entry())) << "without repeated keys both reads give the same tree";
+
+    writeAll(file_, kRoom + "  - name: Chair\n    name: Stool\n");
+    EXPECT_NE(read(keep).find("Stool"), std::string::npos);
+    EXPECT_FALSE(fs::exists(entry())) << "a tree with a repeated key is never kept";
+    EXPECT_EQ(read(), "error: room.yaml:11:5: duplicate key 'name'") << "so a strict read still reports it";
+}
+
 TEST(DocumentCache, WithoutAFolderItKeepsNothing) {
     DocumentCache off;
     EXPECT_TRUE(off.entryFor("a: 1").empty());

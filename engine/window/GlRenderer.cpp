@@ -46,9 +46,17 @@ void main(){ vec2 h = (aPos - 0.5) * uRect.zw;
   vec2 p = uRect.xy + 0.5 * uRect.zw + vec2(h.x * uTurn.x - h.y * uTurn.y, h.x * uTurn.y + h.y * uTurn.x); vUv = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
 
+// uVeil: the translucent full-screen panels drawn later, folded in (rgb premultiplied).
 const char* kUiFs = R"(#version 330 core
-in vec2 vUv; out vec4 oColor; uniform vec4 uColor; uniform int uTextured; uniform sampler2D uTex;
-void main(){ vec4 c = uColor; if (uTextured == 1) c *= texture(uTex, vUv); oColor = c; })";
+in vec2 vUv; out vec4 oColor; uniform vec4 uColor; uniform int uTextured; uniform sampler2D uTex; uniform vec4 uVeil;
+void main(){ vec4 c = uColor; if (uTextured == 1) c *= texture(uTex, vUv);
+  oColor = vec4(c.rgb * (1.0 - uVeil.a) + uVeil.rgb, c.a); })";
+
+// A veil (rgb premultiplied, amount) turns a colour x into x * (1 - a) + rgb.
+// `under` applied first, then `over`, as one veil.
+glm::vec4 stackVeils(const glm::vec4& under, const glm::vec4& over) {
+    return {glm::vec3(under) * (1.f - over.a) + glm::vec3(over), 1.f - (1.f - under.a) * (1.f - over.a)};
+}
 
 
 }  // namespace
@@ -168,10 +176,21 @@ struct GlRenderer::Impl {
         dropUnused(sprites, std::numeric_limits<std::int64_t>::min());
     }
 
-    GLint uRect = -1, uScreen = -1, uColor = -1, uTextured = -1, uTurn = -1;
+    GLint uRect = -1, uScreen = -1, uColor = -1, uTextured = -1, uTurn = -1, uVeil = -1;
+    glm::vec4 veil{0.f};  // the veil uniform as last set
     std::vector<Canvas*> canvases;
     std::vector<Widget*> widgets;
     std::vector<std::pair<Canvas*, Widget*>> drawList;
+    // Per entry of drawList: the veil of the translucent full-screen panels drawn
+    // after it (a veil itself is folded into what lies under it and not drawn).
+    std::vector<glm::vec4> veilsAbove;
+    std::vector<bool> isVeil;
+
+    void setVeil(const glm::vec4& v) {
+        if (v == veil) return;
+        glUniform4fv(uVeil, 1, glm::value_ptr(v));
+        veil = v;
+    }
     bool blending = false;
 
     // An opaque flat rectangle is drawn without blending: on a software renderer
@@ -214,6 +233,7 @@ bool GlRenderer::init() {
     impl_->uColor = glGetUniformLocation(impl_->uiProgram, "uColor");
     impl_->uTextured = glGetUniformLocation(impl_->uiProgram, "uTextured");
     impl_->uTurn = glGetUniformLocation(impl_->uiProgram, "uTurn");
+    impl_->uVeil = glGetUniformLocation(impl_->uiProgram, "uVeil");
     impl_->scene.init();
     const float ui[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0};
     glGenVertexArrays(1, &impl_->uiVao);
@@ -236,6 +256,7 @@ void GlRenderer::draw(World& world, int width, int height) {
 
     // The widgets to draw, canvases by sort order then scene order, widgets in hierarchy order.
     I.drawList.clear();
+    I.isVeil.clear();
     std::size_t firstShown = 0;  // widgets before an opaque one covering the screen are hidden, and so is the world
     bool covered = false;
     if (drawInterface_) {
@@ -252,27 +273,54 @@ void GlRenderer::draw(World& world, int width, int height) {
             canvas->object().getComponentsInChildren<Widget>(I.widgets, false);
             for (Widget* w : I.widgets) {
                 if (w->canvas() != canvas || !w->visible()) continue;
+                bool veil = false;
                 if (auto* img = dynamic_cast<Image*>(w);
-                    img && !img->activeSprite() && img->type == ImageType::Simple && img->rotation == 0.f &&
-                    img->color.a * img->groupAlpha() >= 0.999f) {
+                    img && !img->activeSprite() && img->type == ImageType::Simple && img->rotation == 0.f) {
                     const Rect r = img->screenRect();
+                    const float alpha = img->color.a * img->groupAlpha();
                     if (r.min.x <= 0.f && r.min.y <= 0.f && r.max().x >= screen.x && r.max().y >= screen.y) {
-                        firstShown = I.drawList.size();
-                        covered = true;
+                        if (alpha >= 0.999f) {
+                            firstShown = I.drawList.size();
+                            covered = true;
+                        } else {
+                            veil = alpha > 0.001f;
+                        }
                     }
                 }
                 I.drawList.emplace_back(canvas, w);
+                I.isVeil.push_back(veil);
             }
         }
     }
 
     Camera* cam = Camera::main(world);
+    // Translucent flat panels over the whole window (a fade, a dimmed backdrop) are
+    // not blended over every pixel: each is folded into what lies under it, the
+    // scaled world as it is scaled up and each widget as it is drawn. A world drawn
+    // at full size has no pass to fold into, so the panels are drawn then.
+    const bool foldVeils = covered || !cam || sceneOptions_.renderScale < 1.f;
+    I.veilsAbove.assign(I.drawList.size(), glm::vec4(0.f));
+    glm::vec4 above(0.f);
+    for (std::size_t i = I.drawList.size(); i-- > firstShown;) {
+        I.veilsAbove[i] = above;
+        if (foldVeils && I.isVeil[i]) {
+            const auto* img = static_cast<const Image*>(I.drawList[i].second);
+            const float a = img->color.a * img->groupAlpha();
+            above = stackVeils(glm::vec4(img->color.r * a, img->color.g * a, img->color.b * a, a), above);
+        }
+    }
     if (!covered) {
-        const Color bg = cam ? cam->backgroundColor : colors::black;
+        Color bg = cam ? cam->backgroundColor : colors::black;
+        if (!cam) {  // nothing but the cleared window under the veils
+            bg = {bg.r * (1.f - above.a) + above.r, bg.g * (1.f - above.a) + above.g, bg.b * (1.f - above.a) + above.b,
+                  1.f};
+        }
         glClearColor(bg.r, bg.g, bg.b, 1.f);
         // A scaled world is drawn over the whole window: nothing to clear then.
         if (!cam || sceneOptions_.renderScale >= 1.f) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        I.scene.draw(world, width, height, sceneOptions_);
+        SceneRenderOptions scene = sceneOptions_;
+        scene.veil = above;
+        I.scene.draw(world, width, height, scene);
     }
     if (!drawInterface_) return;
 
@@ -298,7 +346,11 @@ void GlRenderer::draw(World& world, int width, int height) {
         min = glm::floor(min + 0.5f);  // whole pixels: the glyphs stay sharp
         I.uiRect(min, size, color, t->tex);
     };
+    I.veil = glm::vec4(0.f);
+    glUniform4fv(I.uVeil, 1, glm::value_ptr(I.veil));
     for (std::size_t i = firstShown; i < I.drawList.size(); ++i) {
+        if (foldVeils && I.isVeil[i]) continue;
+        I.setVeil(I.veilsAbove[i]);
         auto [canvas, w] = I.drawList[i];
         {
             const Rect rect = w->screenRect();
@@ -331,6 +383,7 @@ void GlRenderer::draw(World& world, int width, int height) {
             }
         }
     }
+    I.setVeil(glm::vec4(0.f));
     // Placeholders for what the ads package shows over the game.
     if (auto* ads = world.findSystem<AdsPackage>()) {
         const Rect whole{{0.f, 0.f}, screen};

@@ -4,7 +4,7 @@
 //  2. frustum culling by bounding spheres;
 //  3. the frame's lights (flicker applied), and the one spot light that casts
 //     shadows (the shadow-marked spot light that lights the camera's place most);
-//  4. its shadow map: one depth pass from the light, 512 x 512;
+//  4. its shadow map: one depth pass from the light, 256 x 256;
 //  5. for each object, up to kMaxLights lights that reach its bounding sphere,
 //     strongest first;
 //  6. opaque objects front to back (the depth test then rejects hidden pixels
@@ -45,7 +45,9 @@ namespace nh {
 namespace {
 
 constexpr int kMaxLights = 4;
-constexpr int kShadowSize = 512;
+// The torch's cone spans about the scaled picture's width: a map of more texels
+// than that costs depth-pass pixels without sharper shadows.
+constexpr int kShadowSize = 256;
 // Linear light a light of intensity 1 gives at distance 0; with the falloff of the
 // shader a surface 2 m from a lamp of intensity 1 gets about 1.3.
 constexpr float kLightScale = 3.f;
@@ -139,7 +141,11 @@ void main(){
   // the picture as it is, above 1 lifts the dark tones, below 1 deepens them.
   col = uGamma == 0.5 ? sqrt(max(col, 0.0)) : pow(max(col, 0.0), vec3(uGamma));
   if (uGrain > 0.0) {
-    float h = fract(sin(dot(gl_FragCoord.xy + uSeed, vec2(12.9898, 78.233))) * 43758.5453);
+    // An integer hash of the pixel and the frame: cheaper per pixel than a sine's.
+    uvec2 q = uvec2(gl_FragCoord.xy);
+    uint k = (q.x * 0x9E3779B1u) ^ ((q.y + uint(uSeed)) * 0x85EBCA77u);
+    k ^= k >> 15; k *= 0x2C1B3C6Du; k ^= k >> 12;
+    float h = float(k & 0xFFFFu) * (1.0 / 65535.0);
     col += (h - 0.5) * uGrain;
   }
   oColor = vec4(col, uColor.a); })";
@@ -150,8 +156,8 @@ out vec2 vUv;
 void main(){ vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2); vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); })";
 const char* kUpscaleFs = R"(#version 330 core
-in vec2 vUv; out vec4 oColor; uniform sampler2D uScene;
-void main(){ oColor = texture(uScene, vUv); })";
+in vec2 vUv; out vec4 oColor; uniform sampler2D uScene; uniform vec4 uVeil;
+void main(){ vec4 c = texture(uScene, vUv); oColor = vec4(c.rgb * (1.0 - uVeil.a) + uVeil.rgb, c.a); })";
 
 const char* kDepthVs = R"(#version 330 core
 layout(location=0) in vec3 aPos; uniform mat4 uMvp;
@@ -275,6 +281,7 @@ struct SceneRenderer::Impl {
     std::unordered_map<const Texture*, std::pair<TextureRef, GLuint>> textures;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint upscaleProgram = 0, emptyVao = 0;
+    GLint upscaleVeil = -1;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
 
@@ -384,6 +391,7 @@ void SceneRenderer::init() {
            loc("uFit"),        loc("uGamma")};
     I.depthMvp = glGetUniformLocation(I.depthProgram, "uMvp");
     I.upscaleProgram = linkProgram(kUpscaleVs, kUpscaleFs);
+    I.upscaleVeil = glGetUniformLocation(I.upscaleProgram, "uVeil");
     glGenVertexArrays(1, &I.emptyVao);
     I.meshes["cube"] = uploadPrimitive("cube");
     I.fallback = &I.meshes["cube"];
@@ -432,6 +440,7 @@ void SceneRenderer::draw(World& world, int width, int height, const SceneRenderO
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(I.upscaleProgram);
+    glUniform4fv(I.upscaleVeil, 1, glm::value_ptr(options.veil));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.sceneColor);
     glBindVertexArray(I.emptyVao);

@@ -4,6 +4,8 @@
 // from the most important shadow-casting spot light, fog, a vignette and film
 // grain, in linear light written out as sRGB. docs/rendering.md describes the
 // light model.
+#include <glm/glm.hpp>
+
 #include <memory>
 
 namespace nh {
@@ -16,6 +18,11 @@ struct SceneRenderOptions {
     // The scene is shaded at this fraction of the window's size and scaled up
     // (the interface is always drawn at full size). 1: no scaling.
     float renderScale = 1.f;
+    // A veil over the scaled scene, applied as it is scaled up: each pixel becomes
+    // `pixel * (1 - veil.a) + veil.rgb` (rgb premultiplied). The interface folds
+    // translucent full-screen panels into it rather than blending them over the
+    // whole window. Not used when the scene is drawn at full size.
+    glm::vec4 veil{0.f};
 };
 
 class SceneRenderer {

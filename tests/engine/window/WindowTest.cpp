@@ -159,6 +159,66 @@ TEST(Window, TheLoadingSpinnerTurnsClockwiseFromFrameToFrame) {
     EXPECT_NEAR(turned, 45.0, 6.0) << "the drawn dots turn with the image, clockwise on screen";
 }
 
+// A fade or a dimmed backdrop over the whole window: with the world scaled up they
+// are folded into the passes under them, drawn at full size they are blended. Both
+// must give the picture of drawing each layer in turn.
+TEST(Window, TranslucentFullScreenPanelsDarkenWhatIsUnderThemAndNothingAbove) {
+    const nh::Color bg{0.2f, 0.4f, 0.6f, 1.f};
+    nh::World world;
+    auto& camObj = world.createObject("Camera");
+    camObj.setTag("MainCamera");
+    camObj.addComponent<nh::Camera>().backgroundColor = bg;
+    auto& ui = world.createObject("UI");
+    ui.addComponent<nh::Canvas>();
+    centredImage(world, ui, "Button", {100.f, 100.f}).color = {1.f, 1.f, 1.f, 0.5f};
+    auto fullScreen = [&](const char* name, nh::Color c) {
+        auto& img = world.createObject(name, &ui).addComponent<nh::Image>();
+        auto& rt = img.rectTransform();
+        rt.anchorMin = {0.f, 0.f};
+        rt.anchorMax = {1.f, 1.f};
+        rt.sizeDelta = {0.f, 0.f};
+        img.color = c;
+    };
+    fullScreen("Fade", {0.f, 0.f, 0.f, 0.5f});
+    auto& badge = world.createObject("Badge", &ui).addComponent<nh::Image>();
+    badge.color = {1.f, 0.f, 0.f, 1.f};
+    badge.rectTransform().anchorMin = badge.rectTransform().anchorMax = {0.f, 1.f};
+    badge.rectTransform().pivot = {0.f, 1.f};
+    badge.rectTransform().sizeDelta = {40.f, 40.f};
+    fullScreen("Mist", {1.f, 1.f, 1.f, 0.25f});
+
+    // Each layer over the last: the fade darkens the world and the button, the mist
+    // lightens everything, the badge only by the mist.
+    auto over = [](float under, float top, float alpha) { return under * (1.f - alpha) + top * alpha; };
+    auto expected = [&](float c, bool button) {
+        const float world = button ? over(c, 1.f, 0.5f) : c;
+        return 255.f * over(over(world, 0.f, 0.5f), 1.f, 0.25f);
+    };
+    if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
+    for (float scale : {0.5f, 1.f}) {
+        SCOPED_TRACE(scale < 1.f ? "world scaled up" : "world at full size");
+        nh::WindowOptions opt;
+        opt.width = 320;
+        opt.height = 180;
+        opt.maxFrames = 2;
+        opt.fixedFrameRate = true;
+        opt.renderScale = scale;
+        std::vector<unsigned char> px;
+        opt.afterFrame = [&](int, const nh::WindowFrame& drawn) { px = drawn.pixels(); };
+        ASSERT_EQ(nh::runWindow(world, opt), 0);
+        ASSERT_EQ(px.size(), std::size_t{320} * 180 * 4);
+        const Pixel edge = at(px.data(), 320, 300, 90), centre = at(px.data(), 320, 160, 90),
+                    corner = at(px.data(), 320, 3, 3);
+        EXPECT_NEAR(edge.r, expected(bg.r, false), 3.f);
+        EXPECT_NEAR(edge.g, expected(bg.g, false), 3.f);
+        EXPECT_NEAR(edge.b, expected(bg.b, false), 3.f);
+        EXPECT_NEAR(centre.r, expected(bg.r, true), 3.f);
+        EXPECT_NEAR(centre.b, expected(bg.b, true), 3.f);
+        EXPECT_NEAR(corner.r, 255.f, 3.f) << "the badge is above the fade";
+        EXPECT_NEAR(corner.g, 255.f * 0.25f, 3.f) << "and under the mist";
+    }
+}
+
 TEST(Window, TexturesOfTextsAndPicturesNoLongerDrawnAreFreed) {
     nh::World world;
     auto& ui = world.createObject("UI");

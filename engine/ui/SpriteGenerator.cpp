@@ -380,6 +380,48 @@ void drawButtonFrame(Canvas& c) {
               [](V2 p) { const float v = 0.95f - 0.3f * p.y; return Rgba{v, v, v, 1.f}; });
 }
 
+// ---------------------------------------------------------------- the hall's painting
+
+// A night landscape in oil: a lone house on a hill under a pale moon, one window
+// lit, a bare tree bent beside it. Made for a landscape frame.
+void drawPaintingNightHouse(Canvas& c) {
+    // Sky: deep blue at the top to a murky green at the horizon, with brush streaks.
+    c.paintBy([](V2 p) { return box(p, {0.5f, 0.5f}, 0.5f, 0.5f); },
+              [](V2 p) {
+                  const float t = std::clamp(p.y * 1.4f, 0.f, 1.f);
+                  const float streak = 0.05f * std::sin((p.x * 0.5f + p.y) * 36.f) + 0.03f * std::sin((p.x - p.y) * 19.f);
+                  const float k = 1.f + streak;
+                  return Rgba{(0.05f + 0.12f * t) * k, (0.07f + 0.14f * t) * k, (0.16f + 0.04f * t) * k, 1.f};
+              });
+    // The moon with its halo.
+    c.paint([](V2 p) { return circle(p, {0.76f, 0.22f}, 0.2f); }, {0.8f, 0.82f, 0.7f, 0.12f});
+    c.paint([](V2 p) { return circle(p, {0.76f, 0.22f}, 0.1f); }, {0.85f, 0.86f, 0.72f, 0.2f});
+    c.paint([](V2 p) { return circle(p, {0.76f, 0.22f}, 0.06f); }, {0.93f, 0.92f, 0.8f, 1});
+    c.paint([](V2 p) { return circle(p, {0.74f, 0.21f}, 0.015f); }, {0.8f, 0.8f, 0.68f, 1});
+    // The hill, nearly black, and the house on its crest.
+    c.paint([](V2 p) { return ellipse(p, {0.45f, 1.05f}, 0.85f, 0.42f); }, {0.04f, 0.05f, 0.04f, 1});
+    c.paint([](V2 p) { return box(p, {0.42f, 0.58f}, 0.1f, 0.07f); }, {0.07f, 0.06f, 0.06f, 1});
+    c.paint([](V2 p) {
+        // A steep roof: inside its base and both slopes (each slope's outward normal, up and out).
+        const float left = (p.x - 0.3f) * -0.64f + (p.y - 0.52f) * -0.77f;
+        const float right = (p.x - 0.54f) * 0.64f + (p.y - 0.52f) * -0.77f;
+        return std::max({left, right, p.y - 0.52f});
+    }, {0.05f, 0.04f, 0.05f, 1});
+    c.paint([](V2 p) { return box(p, {0.48f, 0.4f}, 0.012f, 0.04f); }, {0.05f, 0.04f, 0.05f, 1});  // the chimney
+    c.paint([](V2 p) { return box(p, {0.38f, 0.57f}, 0.022f, 0.025f); }, {0.95f, 0.7f, 0.3f, 1});  // the lit window
+    c.paint([](V2 p) { return circle(p, {0.38f, 0.57f}, 0.06f); }, {0.95f, 0.65f, 0.25f, 0.15f});
+    c.paint([](V2 p) { return box(p, {0.47f, 0.6f}, 0.018f, 0.02f); }, {0.02f, 0.02f, 0.03f, 1});   // a dark one
+    // The bare tree: a trunk and a few crooked branches.
+    c.paint([](V2 p) {
+        float d = segment(p, {0.16f, 0.78f}, {0.19f, 0.48f}, 0.012f);
+        d = unite(d, segment(p, {0.19f, 0.48f}, {0.1f, 0.36f}, 0.006f));
+        d = unite(d, segment(p, {0.19f, 0.5f}, {0.27f, 0.38f}, 0.006f));
+        d = unite(d, segment(p, {0.185f, 0.58f}, {0.08f, 0.52f}, 0.005f));
+        d = unite(d, segment(p, {0.1f, 0.36f}, {0.06f, 0.3f}, 0.003f));
+        return unite(d, segment(p, {0.27f, 0.38f}, {0.31f, 0.33f}, 0.003f));
+    }, {0.02f, 0.02f, 0.02f, 1});
+}
+
 using Drawer = void (*)(Canvas&);
 struct Entry {
     const char* name;
@@ -402,6 +444,7 @@ const Entry kPictures[] = {
     {"button_frame", drawButtonFrame},
     {"painting_girl_crying", drawPaintingCrying},
     {"painting_girl_released", drawPaintingReleased},
+    {"painting_night_house", drawPaintingNightHouse},
 };
 
 }  // namespace

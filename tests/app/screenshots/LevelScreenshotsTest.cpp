@@ -58,6 +58,7 @@ const View kViews[] = {
     {"clown_in_the_hall_dark", {"scene1", {{-4.3f, 1.6f, 0.f}, 270.f, 3.f}, false, 640, 360, clownInTheHall}},
     {"painting_crying", {"scene1", kPainting, true, 640, 360, {}}},
     {"painting_released", {"scene1", kPainting, true, 640, 360, paintingReleased}},
+    {"painting_night_house", {"scene1", {{-6.3f, 1.65f, -0.4f}, 0.f, 0.f}, true, 640, 360, {}}},
     {"hall_power_brightness_low", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360,
                                    [](nh::World& w) { brightness(w, 0.5f); }}},
     {"hall_power_brightness_high", {"scene1", {{-1.f, 1.7f, 0.f}, 270.f, 5.f}, true, 640, 360,

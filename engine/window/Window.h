@@ -45,7 +45,7 @@ struct WindowOptions {
     std::map<int, std::string> screenshots;  // frame number -> PNG written after that frame is drawn
     bool filmGrain = true;         // off for pictures compared with references
     bool drawInterface = true;     // false: the world only, no canvases or ads
-    float renderScale = 0.4f;      // the world is shaded at this fraction of the size, then scaled up
+    float renderScale = 0.35f;     // the world is shaded at this fraction of the size, then scaled up
     // Called after each frame is drawn, before it is shown (frame from 1); the
     // frame can be read back then.
     std::function<void(int frame, const WindowFrame& drawn)> afterFrame;

@@ -4,23 +4,28 @@
 #include "app/Checker.h"
 #include "app/autoplay/AutoplayCommand.h"
 #include "app/autoplay/LevelMap.h"
+#include "app/module/ProgramFolder.h"
+#include "app/module/WindowModule.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/WorldDigest.h"
 #include "engine/app/Application.h"
 #include "engine/content/SceneList.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/content/ValueText.h"
 #include "engine/core/World.h"
+#include "engine/reflect/DocumentCache.h"
 #include "engine/reflect/Registry.h"
 #include "engine/store/Preferences.h"
 #include "engine/window/SessionRecorder.h"
-#include "engine/window/Window.h"
+#include "engine/window/WindowEntry.h"
 #include "game/GameTypes.h"
 
 #include <CLI/CLI.hpp>
 
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #ifndef NH_VERSION
 #define NH_VERSION "0.0.0"
@@ -40,6 +45,41 @@ bool parseSize(const std::string& text, int& width, int& height) {
         return out >= 1 && out <= 8192;
     };
     return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
+}
+
+// Runs every scene of the build's list for one frame with `folder` as the only cache
+// folder, so that every content file those runs read, and every navigation mesh
+// they build, is left cooked there.
+int cookContent(const content::Registry& registry, const std::string& folder, std::ostream& err) {
+    auto& cache = content::DocumentCache::standard();
+    cache.setFolder(folder);
+    cache.setPrebuiltFolder({});
+    content::ContentErrors errors;
+    auto list = content::SceneList::load(registry.contentRoot() / "scenes.yaml", "scenes.yaml", registry, errors);
+    for (auto& e : errors) err << e.toString() << "\n";
+    if (!list) return 2;
+    std::ostringstream lines;  // the runs' own output is not wanted
+    ScenarioRunner runner(registry, lines, err);
+    RunOptions options;
+    options.resetStatics = [] { game::ResetAllStatics(); };
+    options.version = NH_VERSION;
+    int status = 0;
+    for (const auto& entry : list->scenes()) {
+        const std::string scenario = "scene: " + content::jsonQuote(entry.name) + "\nseed: 0\nsteps:\n  - frames: 1\n";
+        if (runner.runText(scenario, "cook", registry.contentRoot(), options) != ScenarioRunner::kPassed) {
+            err << "nighthouse cook: scene '" << entry.name << "' did not run\n";
+            status = 2;
+        }
+    }
+    return status;
+}
+
+// The commands that draw need the window module: without it they stop at once, saying why.
+bool windowModuleLoads(const char* command, std::ostream& err) {
+    std::string why;
+    if (WindowModule::entry(why)) return true;
+    err << "nighthouse " << command << ": " << why << "\n";
+    return false;
 }
 
 }  // namespace
@@ -93,7 +133,13 @@ int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostre
                       (recorder ? recorder->steps(w.time().frameCount()) : std::string()) +
                       "  - expect: {\"$digest\": \"" + WorldDigest::of(w, registry) + "\"}\n";
         };
-    const int status = runWindow(world, options);
+    std::string why;
+    const WindowEntry* window = WindowModule::entry(why);
+    if (!window) {
+        err << "nighthouse play: " << why << "\n";
+        return 2;
+    }
+    const int status = window->runWindow(world, options);
     if (!recording || status != 0) return status;
     std::ofstream file(opt.record);
     file << session;
@@ -169,6 +215,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     map->add_option("-o,--output", mapOut, "The PNG file to write")->required();
     map->add_option("--route", mapRoute, "An autoplay record whose route to draw");
 
+    auto* cook = cli.add_subcommand("cook", "Run every scene of the build for a frame, keeping what they read cooked");
+    std::string cookFolder;
+    cook->add_option("folder", cookFolder, "The folder to keep the cooked files in")->required();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -183,6 +233,16 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     content::Registry& registry = content::Registry::global();
     if (!contentDir.empty()) registry.setContentRoot(contentDir);
     content::registerAllTypes();
+    // What the build cooked of its own content, beside the executable, serves a first
+    // start; the user's cache folder still comes first, and off means off.
+    if (auto& cache = content::DocumentCache::standard(); !cache.folder().empty())
+        if (const auto here = programFolder(); !here.empty()) cache.setPrebuiltFolder(here / "cooked");
+
+    if (*cook) return cookContent(registry, cookFolder, err);
+
+    if ((*play && !windowModuleLoads("play", err)) || (*run && drawRun && !windowModuleLoads("run", err)) ||
+        (*map && !windowModuleLoads("map", err)) || (*autoplay && !auto_.mapFile.empty() && !windowModuleLoads("autoplay", err)))
+        return 2;
 
     if (*run) {
         RunOptions options;

@@ -44,11 +44,15 @@ function(nh_apply_options target)
   endif()
 endfunction()
 
-# nh_module(NAME DEPS a b c): a static library from every .cpp in the calling folder.
+# nh_module(NAME [EXCLUDE x.cpp ...] DEPS a b c): a static library from every .cpp in
+# the calling folder but the excluded ones (which another library of the folder builds).
 function(nh_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(x ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   if(NOT srcs)
     message(STATUS "${name}: no sources yet, skipped")
     return()
@@ -68,9 +72,14 @@ endfunction()
 
 # Links every module into TARGET. Component types are registered by explicit
 # calls (see engine/reflect/Registry.h), so nothing depends on static initialisers.
+# Such a program also has the window code linked in, which it then uses instead of
+# loading the window module (app/module/WindowModule.h).
 function(nh_link_everything target)
   get_property(mods GLOBAL PROPERTY NH_ALL_MODULES)
   target_link_libraries(${target} PRIVATE ${mods})
+  if(TARGET nh_window)
+    target_link_options(${target} PRIVATE LINKER:--undefined=nh_window_entry)
+  endif()
 endfunction()
 
 # NH_XVFB: the command prefix of a test that opens a window: it runs the test under a

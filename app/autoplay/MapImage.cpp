@@ -1,35 +1,20 @@
 #include "app/autoplay/MapImage.h"
 
-#include <SDL_ttf.h>
+#include "app/module/WindowModule.h"
+#include "engine/window/WindowEntry.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
 
 namespace nh::autoplay {
 
-TTF_Font* MapImage::font(int size) {
-    auto it = fonts_.find(size);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"})
-        if ((f = TTF_OpenFont(path, size))) break;
-    fonts_[size] = f;
-    return f;
-}
-
 MapImage::MapImage(int width, int height, Rgba background)
-    : width_(width), height_(height), px_(std::size_t(width) * height, background) {
-    fontsReady_ = TTF_WasInit() || TTF_Init() == 0;
-}
+    : width_(width), height_(height), px_(std::size_t(width) * height, background) {}
 
-MapImage::~MapImage() {
-    // The fonts are the picture's own: closed with it, so a run drawing maps holds none after.
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-}
+MapImage::~MapImage() = default;
 
 void MapImage::blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a == 0) return;
@@ -71,27 +56,23 @@ void MapImage::disc(glm::vec2 o, float r, Rgba c) {
 }
 
 int MapImage::text(glm::vec2 at, const std::string& s, int size, Rgba c, bool boxed) {
-    TTF_Font* f = fontsReady_ ? font(size) : nullptr;
-    if (!f || s.empty()) return 0;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!raw) return 0;
-    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!surf) return 0;
+    if (!painterTried_) {
+        painterTried_ = true;
+        std::string why;
+        if (const WindowEntry* window = app::WindowModule::entry(why)) painter_ = window->openTextPainter();
+    }
+    TextMask mask;
+    if (!painter_ || !painter_->paint(s, size, mask)) return 0;
     const int x0 = int(at.x), y0 = int(at.y);
     if (boxed)
-        for (int y = -1; y <= surf->h; ++y)
-            for (int x = -2; x <= surf->w + 1; ++x) blend(x0 + x, y0 + y, Rgba(255, 255, 255, 190));
-    for (int y = 0; y < surf->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surf->pixels) + static_cast<std::ptrdiff_t>(y) * surf->pitch;
-        for (int x = 0; x < surf->w; ++x) {
-            const std::uint8_t alpha = row[x * 4 + 3];
+        for (int y = -1; y <= mask.height; ++y)
+            for (int x = -2; x <= mask.width + 1; ++x) blend(x0 + x, y0 + y, Rgba(255, 255, 255, 190));
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x) {
+            const std::uint8_t alpha = mask.alpha[std::size_t(y) * std::size_t(mask.width) + std::size_t(x)];
             if (alpha) blend(x0 + x, y0 + y, Rgba(c.r, c.g, c.b, std::uint8_t(alpha * (c.a / 255.f))));
         }
-    }
-    const int w = surf->w;
-    SDL_FreeSurface(surf);
-    return w;
+    return mask.width;
 }
 
 bool MapImage::writePng(const std::string& path) const {

@@ -1,15 +1,16 @@
 #pragma once
 // An RGBA picture to draw the level's map on: filled polygons, lines, discs and
-// text (SDL2_ttf with DejaVu Sans), written as PNG (stb_image_write).
+// text (the window module's text painter), written as PNG (stb_image_write).
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <map>
 #include <vector>
 
-struct _TTF_Font;
-typedef struct _TTF_Font TTF_Font;
+namespace nh {
+class TextPainter;
+}
 
 namespace nh::autoplay {
 
@@ -29,17 +30,17 @@ public:
     void fillPolygon(const std::vector<glm::vec2>& points, Rgba c);
     void line(glm::vec2 a, glm::vec2 b, float thickness, Rgba c);
     void disc(glm::vec2 centre, float radius, Rgba c);
-    // Text with its top-left corner at `at`, on a pale box when `boxed`; returns its width.
+    // Text with its top-left corner at `at`, on a pale box when `boxed`; returns its
+    // width (0, drawing nothing, when the window module cannot be loaded).
     int text(glm::vec2 at, const std::string& s, int size, Rgba c, bool boxed = false);
 
     bool writePng(const std::string& path) const;
 
 private:
-    TTF_Font* font(int size);
     int width_, height_;
     std::vector<Rgba> px_;
-    bool fontsReady_ = false;
-    std::map<int, TTF_Font*> fonts_;  // by point size, opened on first use
+    bool painterTried_ = false;
+    std::unique_ptr<TextPainter> painter_;  // opened at the first text, with its fonts
 };
 
 }  // namespace nh::autoplay

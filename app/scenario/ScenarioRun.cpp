@@ -3,6 +3,7 @@
 // for the coming frames; time passes only in `wait` and `frames`.
 #include "app/scenario/ScenarioRun.h"
 
+#include "app/module/WindowModule.h"
 #include "app/scenario/ScenarioPaths.h"
 #include "app/scenario/StepTable.h"
 #include "engine/app/Application.h"
@@ -146,7 +147,7 @@ int ScenarioRun::run(const Node& root, const std::filesystem::path& baseDir) {
     w.system<Screen>().setSize(options_.width, options_.height);
     if (options_.window) {
         std::string why;
-        view = openFrameView(w, true, options_.width, options_.height, why);
+        view = WindowModule::openFrameView(w, true, options_.width, options_.height, why);
         if (!view) return error(0, 0, "the run cannot be drawn: " + why);
         drawHook_ = w.addEndOfFrameHook([this] {
             view->pumpEvents();

@@ -2,6 +2,7 @@
 // print and screenshot.
 #include "app/scenario/StepTable.h"
 
+#include "app/module/WindowModule.h"
 #include "engine/content/ValuePath.h"
 #include "engine/content/ValueText.h"
 #include "engine/core/World.h"
@@ -114,7 +115,7 @@ int runScreenshot(ScenarioRun& run, const Step& s) {
     if (!run.view) {
         // Without --window the first screenshot opens a frame buffer of the run's size, with no display.
         std::string why;
-        run.view = openFrameView(run.world(), false, run.options().width, run.options().height, why);
+        run.view = WindowModule::openFrameView(run.world(), false, run.options().width, run.options().height, why);
         if (!run.view) return run.error(v, "no screenshot can be taken: " + why);
     }
     if (!run.view->screenshot(run.world(), v.scalar))

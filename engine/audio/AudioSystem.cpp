@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OpenALBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/ReverbZone.h"
 #include "engine/core/Transform.h"
@@ -22,10 +21,9 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::useBackend(std::unique_ptr<AudioBackend> backend) { mixer_->replaceBackend(std::move(backend)); }
 
-bool AudioSystem::useOpenAL() {
-    auto al = std::make_unique<OpenALBackend>();
-    const bool heard = !al->silent();
-    useBackend(std::move(al));
+bool AudioSystem::useDevice(std::unique_ptr<AudioBackend> device) {
+    const bool heard = !device->silent();
+    useBackend(std::move(device));
     // A device plays samples: make them ahead of the voices that will need them.
     if (heard) clips().setMakeAhead(true);
     return heard;

@@ -6,7 +6,8 @@
 // room the listener is in.
 //
 // A new world sounds through a RecordingBackend (headless runs and tests hear
-// nothing and can read what played); the window frontend calls useOpenAL().
+// nothing and can read what played); the window frontend hands it an
+// OpenALBackend with useDevice().
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipGenerator.h"
 #include "engine/audio/SoundEvent.h"
@@ -39,8 +40,9 @@ public:
 
     // Voices that sound go on, from where they are, on the new backend.
     void useBackend(std::unique_ptr<AudioBackend> backend);
-    // OpenAL on the default device; false (and one warning) when there is none.
-    bool useOpenAL();
+    // A backend that plays on a sound device (OpenALBackend); false when it is
+    // silent, having found no device.
+    bool useDevice(std::unique_ptr<AudioBackend> device);
     // The recording backend in use, or nullptr when another one is.
     RecordingBackend* recording();
 

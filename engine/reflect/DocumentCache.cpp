@@ -180,6 +180,19 @@ bool readWhole(const std::filesystem::path& file, std::string& out) {
     return ok;
 }
 
+// The body of the cooked file at `path` when it was made from exactly `key`.
+std::optional<std::string> readChecked(const std::filesystem::path& path, std::string_view key, XXH128_hash_t hash) {
+    std::string file;
+    if (!readWhole(path, file) || file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    const char* p = file.data() + sizeof kMagic;
+    const std::string_view body(file.data() + kHeaderSize, file.size() - kHeaderSize);
+    if (getU64(p) != key.size() || getU64(p + 8) != hash.low64 || getU64(p + 16) != hash.high64 ||
+        getU64(p + 24) != body.size() || getU64(p + 32) != XXH3_64bits(body.data(), body.size()))
+        return std::nullopt;
+    return std::string(body);
+}
+
 }  // namespace
 
 DocumentCache::DocumentCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -215,19 +228,30 @@ std::filesystem::path DocumentCache::entry(std::string_view kind, std::string_vi
 
 std::filesystem::path DocumentCache::entryFor(std::string_view bytes) const { return entry("documents", bytes); }
 
+std::filesystem::path DocumentCache::prebuiltFolder() const {
+    std::lock_guard lock(mutex_);
+    return prebuilt_;
+}
+
+void DocumentCache::setPrebuiltFolder(std::filesystem::path folder) {
+    std::lock_guard lock(mutex_);
+    prebuilt_ = std::move(folder);
+}
+
 std::optional<std::string> DocumentCache::loadBlob(std::string_view kind, std::string_view key) const {
-    const auto path = entry(kind, key);
-    std::string file;
-    if (path.empty() || !readWhole(path, file) || file.size() < kHeaderSize ||
-        std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-        return std::nullopt;
+    std::filesystem::path own, prebuilt;
+    {
+        std::lock_guard lock(mutex_);
+        own = folder_;
+        prebuilt = prebuilt_;
+    }
+    if (own.empty() && prebuilt.empty()) return std::nullopt;
     const XXH128_hash_t hash = sourceHash(key);
-    const char* p = file.data() + sizeof kMagic;
-    const std::string_view body(file.data() + kHeaderSize, file.size() - kHeaderSize);
-    if (getU64(p) != key.size() || getU64(p + 8) != hash.low64 || getU64(p + 16) != hash.high64 ||
-        getU64(p + 24) != body.size() || getU64(p + 32) != XXH3_64bits(body.data(), body.size()))
-        return std::nullopt;
-    return std::string(body);
+    const std::string name = hex(hash) + ".cooked";
+    if (!own.empty())
+        if (auto body = readChecked(own / std::string(kind) / name, key, hash)) return body;
+    if (!prebuilt.empty()) return readChecked(prebuilt / std::string(kind) / name, key, hash);
+    return std::nullopt;
 }
 
 bool DocumentCache::storeBlob(std::string_view kind, std::string_view key, std::string_view blob) const {

@@ -35,6 +35,11 @@ public:
 
     std::filesystem::path folder() const;
     void setFolder(std::filesystem::path folder);  // empty: no cache
+    // A second folder of cooked files, made when the program was built from its
+    // shipped content: read, checked the same way, when the cache folder lacks an
+    // entry; never written. Empty: none.
+    std::filesystem::path prebuiltFolder() const;
+    void setPrebuiltFolder(std::filesystem::path folder);
     // Where the cooked form of a file with these bytes lives (empty without a folder).
     std::filesystem::path entryFor(std::string_view bytes) const;
 
@@ -55,6 +60,7 @@ private:
 
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
+    std::filesystem::path prebuilt_;
 };
 
 }  // namespace nh::content

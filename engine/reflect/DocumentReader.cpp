@@ -194,6 +194,22 @@ std::optional<Node> DocumentReader::read(const std::filesystem::path& file, cons
     return parseFileBytes(text, source, error, limits, fault);
 }
 
+namespace {
+
+// Whether any map of the tree has a key twice (possible only when they were kept).
+bool hasRepeatedKey(const Node& n) {
+    if (n.kind == Node::Kind::Map) {
+        std::unordered_set<std::string_view> keys;
+        for (const auto& [key, value] : n.map)
+            if (!keys.insert(key).second || hasRepeatedKey(value)) return true;
+    }
+    for (const Node& item : n.items)
+        if (hasRepeatedKey(item)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<Node> DocumentReader::parseFileBytes(std::string_view text, const std::string& source,
                                                    ContentError& error, const DocumentLimits& limits,
                                                    DocumentFault* fault) {
@@ -206,8 +222,9 @@ std::optional<Node> DocumentReader::parseFileBytes(std::string_view text, const 
         }
     }
     auto root = parse(text, source, error, limits, fault);
-    // A document parsed with its repeated keys kept would be served to a strict read.
-    if (root && !limits.keepRepeatedKeys) cache.store(text, *root);
+    // A document parsed with its repeated keys kept would be served to a strict read;
+    // one without any reads the same either way (the behaviour trees) and is kept.
+    if (root && (!limits.keepRepeatedKeys || !hasRepeatedKey(*root))) cache.store(text, *root);
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -158,7 +159,7 @@ int runWindow(World& world, const WindowOptions& opt) {
         world.system<Input>().setBackend(opt.wrapInput(std::move(backend)));
     else
         world.system<Input>().setBackend(std::move(backend));
-    world.system<AudioSystem>().useOpenAL();
+    world.system<AudioSystem>().useDevice(std::make_unique<OpenALBackend>());
     app.useSystemOpener();
     SDL_StartTextInput();
 

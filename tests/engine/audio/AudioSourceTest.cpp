@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALBackend.h"
 #include "engine/audio/RecordingBackend.h"
 #include "engine/audio/ReverbZone.h"
 #include "engine/core/Log.h"
@@ -185,7 +186,7 @@ TEST_F(AudioSourceTest, OpenALTakesOverWhatIsPlaying) {
     s.Play();
     world.runFor(0.5);
     LogCapture cap;
-    EXPECT_NO_THROW(audio().useOpenAL());
+    EXPECT_NO_THROW(audio().useDevice(std::make_unique<OpenALBackend>()));
     EXPECT_EQ(audio().recording(), nullptr);
     EXPECT_TRUE(s.isPlaying());
     world.runFor(0.55);
@@ -328,7 +329,7 @@ TEST_F(ReverbZones, OpenALWithoutASoundCardLogsNoErrorForRoomsAndMovingSources) 
     LogCapture cap;
     ears->addComponent<AudioListener>();
     zone("Hall", "hall", {0.f, 0.f, 0.f}, {16.f, 3.f, 3.f});
-    audio().useOpenAL();
+    audio().useDevice(std::make_unique<OpenALBackend>());
     AudioSource& steps = source("Clown");
     steps.spatialBlend = 1.f;
     steps.rolloff = 1.5f;

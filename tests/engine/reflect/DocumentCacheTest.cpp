@@ -75,6 +75,7 @@ protected:
     }
     void TearDown() override {
         DocumentCache::standard().setFolder(before_);
+        DocumentCache::standard().setPrebuiltFolder({});
         std::error_code ec;
         fs::permissions(dir_ / "cache", fs::perms::owner_all, ec);
         fs::permissions(dir_ / "cache" / "documents", fs::perms::owner_all, ec);
@@ -194,6 +195,39 @@ TEST_F(DocumentCacheTest, AFolderThatCannotBeWrittenLeavesReadsAsTheyAre) {
     EXPECT_EQ(read(), parsed());
     EXPECT_EQ(read(), parsed());
     EXPECT_FALSE(DocumentCache::standard().store(readAll(file_), Node{}));
+}
+
+TEST_F(DocumentCacheTest, ThePrebuiltFolderServesWhatTheCacheFolderLacksAndIsNeverWritten) {
+    // Cook the file into a folder of its own, then make that the prebuilt one.
+    DocumentCache::standard().setFolder(dir_ / "built");
+    (void)read();
+    const fs::path built = entry();
+    const std::string good = readAll(built);
+    DocumentCache::standard().setFolder(dir_ / "cache");
+    DocumentCache::standard().setPrebuiltFolder(dir_ / "built");
+    auto cooked = DocumentCache::standard().load(readAll(file_), {});
+    ASSERT_TRUE(cooked.has_value()) << "the cache folder is empty, the prebuilt one has it";
+    EXPECT_EQ(dump(*cooked), parsed());
+    EXPECT_EQ(read(), parsed());
+    EXPECT_FALSE(fs::exists(entry())) << "a read served by the prebuilt folder writes nothing";
+
+    // Damaged there, it is passed over: parsed, and kept in the cache folder only.
+    writeAll(built, good.substr(0, good.size() - 1) + "x");
+    EXPECT_EQ(read(), parsed());
+    EXPECT_TRUE(fs::exists(entry()));
+    EXPECT_NE(readAll(built), good) << "the prebuilt folder is never written";
+}
+
+TEST_F(DocumentCacheTest, AReadThatKeepsRepeatedKeysIsCookedOnlyWhenTheDocumentHasNone) {
+    DocumentLimits keep;
+    keep.keepRepeatedKeys = true;
+    EXPECT_EQ(read(keep), parsed());
+    EXPECT_TRUE(fs::exists(entry())) << "without repeated keys both reads give the same tree";
+
+    writeAll(file_, kRoom + "  - name: Chair\n    name: Stool\n");
+    EXPECT_NE(read(keep).find("Stool"), std::string::npos);
+    EXPECT_FALSE(fs::exists(entry())) << "a tree with a repeated key is never kept";
+    EXPECT_EQ(read(), "error: room.yaml:11:5: duplicate key 'name'") << "so a strict read still reports it";
 }
 
 TEST(DocumentCache, WithoutAFolderItKeepsNothing) {

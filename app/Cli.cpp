@@ -110,6 +110,7 @@ int playInWindow(content::Registry& registry, const PlayOptions& opt, std::ostre
     options.maxFrames = opt.frames;
     options.screenshotPath = opt.screenshot;
     options.fixedFrameRate = opt.frames > 0;
+    options.adaptiveScale = opt.frames == 0;  // a player's session holds its frame rate
     options.decoupledClock = recording;
     options.onFrame = opt.onFrame;
     if (opt.phone) {

@@ -4,7 +4,9 @@
 // renderer:
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' build/bench/bench_window_fps
 // Arguments: [frames per view, default 300] [a word of the view names to run only
-// those, "" for all] [render scale, default the window's].
+// those, "" for all] [render scale, default the window's] [frames of warm-up before
+// timing, default 30: the level's fade from black lasts 3 s, 180 frames] [1: the
+// render scale adapts to hold 60 fps, as in a player's session; default 0: fixed].
 // Prints one line per view: its name, the frames timed, the mean fps and the CPU
 // time per frame of all threads.
 #include "app/AllTypes.h"
@@ -15,6 +17,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,7 @@ struct View {
     std::optional<nh::app::ViewPose> pose;
 };
 
+bool gAdaptive = false;
 float gRenderScale = nh::WindowOptions{}.renderScale;
 
 int measure(nh::content::Registry& registry, const View& v, int warmup, int frames) {
@@ -51,7 +55,13 @@ int measure(nh::content::Registry& registry, const View& v, int warmup, int fram
     opt.maxFrames = warmup + frames;
     opt.fixedFrameRate = true;
     opt.renderScale = gRenderScale;
-    opt.afterFrame = [&](int frame, const nh::WindowFrame&) {
+    opt.adaptiveScale = gAdaptive;
+    float lowest = gRenderScale, last = gRenderScale;
+    opt.afterFrame = [&](int frame, const nh::WindowFrame& drawn) {
+        if (frame > warmup) {
+            last = drawn.renderScale();
+            lowest = std::min(lowest, last);
+        }
         if (frame == 1 && v.pose) nh::app::poseView(world, *v.pose);
         if (frame == warmup) {
             start = Clock::now();
@@ -65,8 +75,8 @@ int measure(nh::content::Registry& registry, const View& v, int warmup, int fram
     if (nh::runWindow(world, opt) != 0) return 1;
     // CPU time per frame (every thread, the software renderer's too) is steadier than
     // the rate on a shared machine: on n free cores the rate can reach n / cpu.
-    std::printf("%-22s %5d frames  %7.1f fps  %6.2f ms CPU per frame\n", v.name, frames, frames / seconds,
-                cpu * 1000.0 / frames);
+    std::printf("%-22s %5d frames  %7.1f fps  %6.2f ms CPU per frame  scale %.2f (lowest %.2f)\n", v.name, frames,
+                frames / seconds, cpu * 1000.0 / frames, last, lowest);
     std::fflush(stdout);
     return 0;
 }
@@ -85,8 +95,10 @@ int main(int argc, char** argv) {
     };
     int status = 0;
     const std::string only = argc > 2 ? argv[2] : "";  // a word of the view names: just those views
-    if (argc > 3) gRenderScale = static_cast<float>(std::atof(argv[3]));
+    if (argc > 3 && *argv[3]) gRenderScale = static_cast<float>(std::atof(argv[3]));
+    const int warmup = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
+    gAdaptive = argc > 5 && std::atoi(argv[5]) != 0;
     for (const View& v : views)
-        if (only.empty() || std::string(v.name).find(only) != std::string::npos) status |= measure(registry, v, 30, frames);
+        if (only.empty() || std::string(v.name).find(only) != std::string::npos) status |= measure(registry, v, warmup, frames);
     return status;
 }

@@ -46,8 +46,14 @@ void main(){ vec2 h = (aPos - 0.5) * uRect.zw;
   vec2 p = uRect.xy + 0.5 * uRect.zw + vec2(h.x * uTurn.x - h.y * uTurn.y, h.x * uTurn.y + h.y * uTurn.x); vUv = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0); })";
 
-// uVeil: the translucent full-screen panels drawn later, folded in (rgb premultiplied).
+// A tinted picture or a flat colour. The plain form is kept as it is: the software
+// renderer fills such rectangles on a fast path that any more arithmetic loses.
 const char* kUiFs = R"(#version 330 core
+in vec2 vUv; out vec4 oColor; uniform vec4 uColor; uniform int uTextured; uniform sampler2D uTex;
+void main(){ vec4 c = uColor; if (uTextured == 1) c *= texture(uTex, vUv); oColor = c; })";
+// The same under a veil: the translucent full-screen panels drawn later, folded in
+// (rgb premultiplied).
+const char* kUiVeiledFs = R"(#version 330 core
 in vec2 vUv; out vec4 oColor; uniform vec4 uColor; uniform int uTextured; uniform sampler2D uTex; uniform vec4 uVeil;
 void main(){ vec4 c = uColor; if (uTextured == 1) c *= texture(uTex, vUv);
   oColor = vec4(c.rgb * (1.0 - uVeil.a) + uVeil.rgb, c.a); })";
@@ -62,7 +68,13 @@ glm::vec4 stackVeils(const glm::vec4& under, const glm::vec4& over) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint uiProgram = 0;
+    // The interface's two programs: plain, and under a veil.
+    struct UiProgram {
+        GLuint id = 0;
+        GLint rect = -1, screen = -1, color = -1, textured = -1, turn = -1, veil = -1;
+    };
+    UiProgram plain, veiled;
+    const UiProgram* ui = &plain;  // the one in use
     SceneRenderer scene;
     GLuint uiVao = 0, uiVbo = 0;
     TTF_Font* fonts[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -176,8 +188,7 @@ struct GlRenderer::Impl {
         dropUnused(sprites, std::numeric_limits<std::int64_t>::min());
     }
 
-    GLint uRect = -1, uScreen = -1, uColor = -1, uTextured = -1, uTurn = -1, uVeil = -1;
-    glm::vec4 veil{0.f};  // the veil uniform as last set
+    glm::vec4 veil{0.f};  // the veil of the program in use
     std::vector<Canvas*> canvases;
     std::vector<Widget*> widgets;
     std::vector<std::pair<Canvas*, Widget*>> drawList;
@@ -186,9 +197,15 @@ struct GlRenderer::Impl {
     std::vector<glm::vec4> veilsAbove;
     std::vector<bool> isVeil;
 
+    // Switches to the program for veil `v` (the frame's screen size set on both).
     void setVeil(const glm::vec4& v) {
         if (v == veil) return;
-        glUniform4fv(uVeil, 1, glm::value_ptr(v));
+        const UiProgram* want = v == glm::vec4(0.f) ? &plain : &veiled;
+        if (want != ui) {
+            glUseProgram(want->id);
+            ui = want;
+        }
+        if (ui == &veiled) glUniform4fv(veiled.veil, 1, glm::value_ptr(v));
         veil = v;
     }
     bool blending = false;
@@ -203,11 +220,11 @@ struct GlRenderer::Impl {
             else glDisable(GL_BLEND);
             blending = blend;
         }
-        glUniform4f(uRect, min.x, min.y, size.x, size.y);
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
-        glUniform1i(uTextured, tex ? 1 : 0);
+        glUniform4f(ui->rect, min.x, min.y, size.x, size.y);
+        glUniform4f(ui->color, c.r, c.g, c.b, c.a);
+        glUniform1i(ui->textured, tex ? 1 : 0);
         const float a = glm::radians(degrees);
-        glUniform2f(uTurn, std::cos(a), std::sin(a));
+        glUniform2f(ui->turn, std::cos(a), std::sin(a));
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
@@ -227,13 +244,15 @@ bool GlRenderer::init() {
         return false;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) log::warn("Text rendering is off: {}", TTF_GetError());
-    impl_->uiProgram = linkProgram(kUiVs, kUiFs);
-    impl_->uRect = glGetUniformLocation(impl_->uiProgram, "uRect");
-    impl_->uScreen = glGetUniformLocation(impl_->uiProgram, "uScreen");
-    impl_->uColor = glGetUniformLocation(impl_->uiProgram, "uColor");
-    impl_->uTextured = glGetUniformLocation(impl_->uiProgram, "uTextured");
-    impl_->uTurn = glGetUniformLocation(impl_->uiProgram, "uTurn");
-    impl_->uVeil = glGetUniformLocation(impl_->uiProgram, "uVeil");
+    for (auto [program, fs] : {std::pair{&impl_->plain, kUiFs}, std::pair{&impl_->veiled, kUiVeiledFs}}) {
+        program->id = linkProgram(kUiVs, fs);
+        program->rect = glGetUniformLocation(program->id, "uRect");
+        program->screen = glGetUniformLocation(program->id, "uScreen");
+        program->color = glGetUniformLocation(program->id, "uColor");
+        program->textured = glGetUniformLocation(program->id, "uTextured");
+        program->turn = glGetUniformLocation(program->id, "uTurn");
+        program->veil = glGetUniformLocation(program->id, "uVeil");
+    }
     impl_->scene.init();
     const float ui[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0};
     glGenVertexArrays(1, &impl_->uiVao);
@@ -330,9 +349,12 @@ void GlRenderer::draw(World& world, int width, int height) {
     I.blending = false;
     // The window's alpha stays 1 under blended widgets (read-back pictures are opaque).
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(I.uiProgram);
+    for (const auto* program : {&I.veiled, &I.plain}) {  // the plain one stays in use
+        glUseProgram(program->id);
+        glUniform2f(program->screen, screen.x, screen.y);
+    }
+    I.ui = &I.plain;
     glBindVertexArray(I.uiVao);
-    glUniform2f(I.uScreen, screen.x, screen.y);
     auto drawText = [&](const std::string& text, int fontSize, Color color, TextAlignment align, const Rect& rect,
                         float alpha, float scale) {
         const int px = static_cast<int>(static_cast<float>(fontSize) * scale);
@@ -347,7 +369,6 @@ void GlRenderer::draw(World& world, int width, int height) {
         I.uiRect(min, size, color, t->tex);
     };
     I.veil = glm::vec4(0.f);
-    glUniform4fv(I.uVeil, 1, glm::value_ptr(I.veil));
     for (std::size_t i = firstShown; i < I.drawList.size(); ++i) {
         if (foldVeils && I.isVeil[i]) continue;
         I.setVeil(I.veilsAbove[i]);

@@ -31,6 +31,7 @@ public:
     std::vector<unsigned char> readPixels(int width, int height) const;
 
     void setSceneOptions(const SceneRenderOptions& o) { sceneOptions_ = o; }
+    const SceneRenderOptions& sceneOptions() const { return sceneOptions_; }
     void setDrawInterface(bool on) { drawInterface_ = on; }
     const SceneRenderer::Stats& sceneStats() const;
     // Live GPU textures of texts and sprite pictures (unused ones are freed after a while).

@@ -8,13 +8,16 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/window/GlRenderer.h"
+#include "engine/window/RenderScaleGovernor.h"
 #include "engine/window/SdlInputBackend.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace nh {
 
@@ -26,6 +29,7 @@ public:
     int width() const override { return w_; }
     int height() const override { return h_; }
     std::vector<unsigned char> pixels() const override { return r_.readPixels(w_, h_); }
+    float renderScale() const override { return r_.sceneOptions().renderScale; }
 
 private:
     const GlRenderer& r_;
@@ -164,6 +168,10 @@ int runWindow(World& world, const WindowOptions& opt) {
     SDL_StartTextInput();
 
     RealClock clock;
+    std::optional<RenderScaleGovernor> governor;
+    if (opt.adaptiveScale && opt.renderScale < 1.f) governor.emplace(RenderScaleGovernor::Settings{opt.renderScale});
+    float scale = opt.renderScale;
+    auto shown = std::chrono::steady_clock::now();  // when the last frame was shown
     bool running = true;
     int frames = 0;
     double due = 0.0;  // simulated frames made due by real time and not yet stepped
@@ -205,6 +213,15 @@ int runWindow(World& world, const WindowOptions& opt) {
         }
         if (opt.afterFrame) opt.afterFrame(frames, Drawn(view->renderer(), w, h));
         view->present();
+        if (governor) {
+            const auto now = std::chrono::steady_clock::now();
+            const float next = governor->frame(std::chrono::duration<double>(now - shown).count());
+            shown = now;
+            if (next != scale) {
+                scale = next;
+                view->renderer().setSceneOptions({opt.filmGrain, scale});
+            }
+        }
         if (app.quitRequested()) running = false;
     }
     SDL_StopTextInput();

@@ -25,6 +25,8 @@ public:
     virtual int height() const = 0;
     // RGBA rows from the top.
     virtual std::vector<unsigned char> pixels() const = 0;
+    // The fraction of the size the world was shaded at.
+    virtual float renderScale() const = 0;
 };
 
 struct WindowOptions {
@@ -46,6 +48,10 @@ struct WindowOptions {
     bool filmGrain = true;         // off for pictures compared with references
     bool drawInterface = true;     // false: the world only, no canvases or ads
     float renderScale = 0.35f;     // the world is shaded at this fraction of the size, then scaled up
+    // Holds 60 fps by the scale: while frames take longer than 1/60 s of real time
+    // the world is shaded at a lower scale (down to 0.25), and back up to
+    // `renderScale` when there is time to spare (RenderScaleGovernor).
+    bool adaptiveScale = false;
     // Called after each frame is drawn, before it is shown (frame from 1); the
     // frame can be read back then.
     std::function<void(int frame, const WindowFrame& drawn)> afterFrame;

@@ -196,7 +196,7 @@ struct GlRenderer::Impl {
     // Per entry of drawList: the veil of the translucent full-screen panels drawn
     // after it (a veil itself is folded into what lies under it and not drawn).
     std::vector<glm::vec4> veilsAbove;
-    std::vector<bool> isVeil;
+    std::vector<glm::vec4> ownVeil;  // the entry's own veil when it is such a panel, else none (0)
 
     // Switches to the program for veil `v` (the frame's screen size set on both).
     void setVeil(const glm::vec4& v) {
@@ -276,7 +276,7 @@ void GlRenderer::draw(World& world, int width, int height) {
 
     // The widgets to draw, canvases by sort order then scene order, widgets in hierarchy order.
     I.drawList.clear();
-    I.isVeil.clear();
+    I.ownVeil.clear();
     std::size_t firstShown = 0;  // widgets before an opaque one covering the screen are hidden, and so is the world
     bool covered = false;
     if (drawInterface_) {
@@ -293,7 +293,7 @@ void GlRenderer::draw(World& world, int width, int height) {
             canvas->object().getComponentsInChildren<Widget>(I.widgets, false);
             for (Widget* w : I.widgets) {
                 if (w->canvas() != canvas || !w->visible()) continue;
-                bool veil = false;
+                glm::vec4 veil(0.f);
                 if (auto* img = dynamic_cast<Image*>(w);
                     img && !img->activeSprite() && img->type == ImageType::Simple && img->rotation == 0.f) {
                     const Rect r = img->screenRect();
@@ -302,13 +302,13 @@ void GlRenderer::draw(World& world, int width, int height) {
                         if (alpha >= 0.999f) {
                             firstShown = I.drawList.size();
                             covered = true;
-                        } else {
-                            veil = alpha > 0.001f;
+                        } else if (alpha > 0.001f) {
+                            veil = {glm::vec3(img->color.r, img->color.g, img->color.b) * alpha, alpha};
                         }
                     }
                 }
                 I.drawList.emplace_back(canvas, w);
-                I.isVeil.push_back(veil);
+                I.ownVeil.push_back(veil);
             }
         }
     }
@@ -323,17 +323,13 @@ void GlRenderer::draw(World& world, int width, int height) {
     glm::vec4 above(0.f);
     for (std::size_t i = I.drawList.size(); i-- > firstShown;) {
         I.veilsAbove[i] = above;
-        if (foldVeils && I.isVeil[i]) {
-            const auto* img = static_cast<const Image*>(I.drawList[i].second);
-            const float a = img->color.a * img->groupAlpha();
-            above = stackVeils(glm::vec4(img->color.r * a, img->color.g * a, img->color.b * a, a), above);
-        }
+        if (foldVeils) above = stackVeils(I.ownVeil[i], above);
     }
     if (!covered) {
         Color bg = cam ? cam->backgroundColor : colors::black;
         if (!cam) {  // nothing but the cleared window under the veils
-            bg = {bg.r * (1.f - above.a) + above.r, bg.g * (1.f - above.a) + above.g, bg.b * (1.f - above.a) + above.b,
-                  1.f};
+            const glm::vec3 c = glm::vec3(bg.r, bg.g, bg.b) * (1.f - above.a) + glm::vec3(above);
+            bg = {c.r, c.g, c.b, 1.f};
         }
         glClearColor(bg.r, bg.g, bg.b, 1.f);
         // A scaled world is drawn over the whole window: nothing to clear then.
@@ -371,7 +367,7 @@ void GlRenderer::draw(World& world, int width, int height) {
     };
     I.veil = glm::vec4(0.f);
     for (std::size_t i = firstShown; i < I.drawList.size(); ++i) {
-        if (foldVeils && I.isVeil[i]) continue;
+        if (foldVeils && I.ownVeil[i].a > 0.f) continue;
         I.setVeil(I.veilsAbove[i]);
         auto [canvas, w] = I.drawList[i];
         {

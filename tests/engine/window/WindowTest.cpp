@@ -55,6 +55,16 @@ Pixel at(const unsigned char* px, int w, int x, int y) {  // y from the top
     return {p[0], p[1], p[2]};
 }
 
+// A 320 x 180 window that runs `frames` frames on the simulated clock.
+nh::WindowOptions smallWindow(int frames) {
+    nh::WindowOptions opt;
+    opt.width = 320;
+    opt.height = 180;
+    opt.maxFrames = frames;
+    opt.fixedFrameRate = true;
+    return opt;
+}
+
 TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
     nh::World world;
     auto& camObj = world.createObject("Camera");
@@ -82,11 +92,7 @@ TEST(Window, DrawsALitCubeInFrontOfTheCameraAndAnImageOnTop) {
     const auto dir = freshTempDir();
     ASSERT_FALSE(dir.empty()) << "no temporary folder could be made";
     const auto shot = (dir / "window.png").string();
-    nh::WindowOptions opt;
-    opt.width = 320;
-    opt.height = 180;
-    opt.maxFrames = 3;
-    opt.fixedFrameRate = true;
+    nh::WindowOptions opt = smallWindow(3);
     opt.screenshotPath = shot;
     ASSERT_EQ(nh::runWindow(world, opt), 0) << "a window opened, so drawing must not fail";
 
@@ -137,11 +143,7 @@ TEST(Window, TheLoadingSpinnerTurnsClockwiseFromFrameToFrame) {
     spin.speed = -270.f;
 
     if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
-    nh::WindowOptions opt;
-    opt.width = 320;
-    opt.height = 180;
-    opt.maxFrames = 12;
-    opt.fixedFrameRate = true;
+    nh::WindowOptions opt = smallWindow(12);
     double first = 0, last = 0;
     float rotationFirst = 0, rotationLast = 0;
     opt.afterFrame = [&](int frame, const nh::WindowFrame& drawn) {
@@ -197,11 +199,7 @@ TEST(Window, TranslucentFullScreenPanelsDarkenWhatIsUnderThemAndNothingAbove) {
     if (!canOpenAGlWindow()) GTEST_SKIP() << "no display with OpenGL 3.3 on this machine";
     for (float scale : {0.5f, 1.f}) {
         SCOPED_TRACE(scale < 1.f ? "world scaled up" : "world at full size");
-        nh::WindowOptions opt;
-        opt.width = 320;
-        opt.height = 180;
-        opt.maxFrames = 2;
-        opt.fixedFrameRate = true;
+        nh::WindowOptions opt = smallWindow(2);
         opt.renderScale = scale;
         std::vector<unsigned char> px;
         opt.afterFrame = [&](int, const nh::WindowFrame& drawn) { px = drawn.pixels(); };

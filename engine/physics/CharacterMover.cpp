@@ -22,6 +22,12 @@
 // clear of it (Bullet sweeps ignore what they start inside); a move starts by
 // pushing the capsule out of anything that has moved into it. Surfaces the motion
 // leaves or runs parallel to are not hits. Triggers never block.
+//
+// A move that leaves the capsule where it was (a character standing on the floor
+// pushes down into it at every step) is kept with its contacts, and the world
+// watches the space around it: until something enters, leaves, moves or changes
+// there, the same move from the same place reports the same contacts and flags
+// without a sweep.
 #include "engine/physics/CharacterMover.h"
 
 #include "engine/core/Log.h"
@@ -87,9 +93,13 @@ CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterSettings& set
     desc.body = BodyKind::Kinematic;
     desc.user = user;
     collider_ = world_.createCollider(desc);
+    watch_ = world_.impl().addWatch(collider_);
 }
 
-CharacterMover::~CharacterMover() { world_.destroyCollider(collider_); }
+CharacterMover::~CharacterMover() {
+    world_.impl().removeWatch(watch_);
+    world_.destroyCollider(collider_);
+}
 
 ShapeDesc CharacterMover::capsuleShape() const {
     const float r = std::max(settings_.radius, 0.001f);
@@ -99,6 +109,7 @@ ShapeDesc CharacterMover::capsuleShape() const {
 void CharacterMover::setSettings(const CharacterSettings& settings) {
     const bool shapeChanged = settings.radius != settings_.radius || settings.height != settings_.height;
     settings_ = settings;
+    rest_.valid = false;
     if (shapeChanged) world_.setShape(collider_, capsuleShape());
     syncCollider();
 }
@@ -126,8 +137,18 @@ CollisionFlags CharacterMover::move(const glm::vec3& delta, float dt) {
         return flags_;
     }
 
-    recoverFromPenetration();
     moveDt_ = dt;
+    const bool wasGrounded = isGrounded();
+    if (restsAgain(delta, dt)) {
+        pendingHits_.assign(rest_.hits.begin(), rest_.hits.end());
+        for (MoverHit& hit : pendingHits_) hit.user = world_.user(hit.collider);
+        reportHits();
+        flags_ = rest_.flags;
+        velocity_ = dt > 0.f ? (position_ - rest_.at) / dt : glm::vec3(0.f);
+        return flags_;
+    }
+
+    const bool pushed = recoverFromPenetration();
     const glm::vec3 start = position_;
     const float wanted = glm::length(glm::vec2(delta.x, delta.z));
     const float slack = std::max(1e-4f, wanted * 1e-3f);
@@ -163,17 +184,49 @@ CollisionFlags CharacterMover::move(const glm::vec3& delta, float dt) {
     const CollisionFlags flags = best.flags;
 
     syncCollider();
-    if (onHit_ && !pendingHits_.empty()) {
-        // Swapped out so that a callback may move the character again.
-        std::vector<MoverHit> hits;
-        hits.swap(pendingHits_);
-        for (const MoverHit& hit : hits) onHit_(hit);
-        hits.clear();
-        if (pendingHits_.empty()) pendingHits_.swap(hits);
+    if (!pushed && position_ == start) {
+        keepRest(delta, dt, wasGrounded, flags);
+    } else {
+        rest_.valid = false;
     }
+    reportHits();
     flags_ = flags;
     velocity_ = dt > 0.f ? (position_ - start) / dt : glm::vec3(0.f);
     return flags_;
+}
+
+void CharacterMover::reportHits() {
+    if (!onHit_ || pendingHits_.empty()) return;
+    // Swapped out so that a callback may move the character again.
+    std::vector<MoverHit> hits;
+    hits.swap(pendingHits_);
+    for (const MoverHit& hit : hits) onHit_(hit);
+    hits.clear();
+    if (pendingHits_.empty()) pendingHits_.swap(hits);
+}
+
+bool CharacterMover::restsAgain(const glm::vec3& delta, float dt) const {
+    return rest_.valid && world_.impl().watchArmed(watch_) && position_ == rest_.at && delta == rest_.delta &&
+           dt == rest_.dt && mask_ == rest_.mask && isGrounded() == rest_.grounded;
+}
+
+void CharacterMover::keepRest(const glm::vec3& delta, float dt, bool wasGrounded, CollisionFlags flags) {
+    rest_.valid = true;
+    rest_.at = position_;
+    rest_.delta = delta;
+    rest_.dt = dt;
+    rest_.mask = mask_;
+    rest_.grounded = wasGrounded;
+    rest_.flags = flags;
+    rest_.hits.assign(pendingHits_.begin(), pendingHits_.end());
+    // Everything the move's sweeps, rays and push-out could have met: the capsule
+    // over the whole motion, lifted by a step, with the skin and the short rays
+    // that look at the faces under an edge.
+    const float r = std::max(settings_.radius, 0.001f);
+    const glm::vec3 extent = glm::vec3(r, 0.5f * std::max(settings_.height, 2.f * r), r) +
+                             glm::vec3(std::max(settings_.skinWidth, 0.f) + std::max(settings_.stepOffset, 0.f) + 0.1f);
+    const glm::vec3 from = position_ + settings_.center;
+    world_.impl().armWatch(watch_, toBt(glm::min(from, from + delta) - extent), toBt(glm::max(from, from + delta) + extent));
 }
 
 // Steps are measured from the ground under the capsule's axis, not from its
@@ -321,20 +374,23 @@ glm::vec3 CharacterMover::faceNormalBelow(const glm::vec3& point, const glm::vec
     return best;
 }
 
-void CharacterMover::recoverFromPenetration() {
+bool CharacterMover::recoverFromPenetration() {
     PhysicsWorld::Impl& w = world_.impl();
     const btCollisionObject* self = w.objectOf(collider_);
     const float r = std::max(settings_.radius, 0.001f);
     btCapsuleShape capsule(r, std::max(settings_.height - 2.f * r, 0.f));
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
+    bool pushed = false;
     for (int i = 0; i < kMaxRecoverIterations; ++i) {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(position_ + settings_.center)));
         PenetrationCallback cb({mask_.bits, false, self}, &probe);
         w.world.contactTest(&probe, cb);
         if (cb.deepest > -1e-4f) break;
         position_ += toGlm(cb.push);
+        pushed = true;
     }
+    return pushed;
 }
 
 }  // namespace nh

@@ -81,11 +81,28 @@ private:
         float sideHitY = 1e30f;     // lowest contact of the sideways pass
     };
 
+    // The last move, while it left the capsule where it was (standing on the floor,
+    // pressed into a corner): with nothing near it changed since, the same move from
+    // the same place has the same outcome, and is not swept again.
+    struct Rest {
+        bool valid = false;
+        glm::vec3 at{0.f};
+        glm::vec3 delta{0.f};
+        float dt = 0.f;
+        LayerMask mask;
+        bool grounded = false;  // before the move: it decides whether a step is tried
+        CollisionFlags flags = CollisionFlags::None;
+        std::vector<MoverHit> hits;
+    };
+
+    bool restsAgain(const glm::vec3& delta, float dt) const;
+    void reportHits();  // runs the hit callback over the move's contacts
+    void keepRest(const glm::vec3& delta, float dt, bool wasGrounded, CollisionFlags flags);
     Attempt attempt(const glm::vec3& start, const glm::vec3& delta, float lift);
     SlideResult slide(const glm::vec3& motion, Pass pass, CollisionFlags& flags);
     float capsuleBottom(const glm::vec3& position) const;
     float groundBelow(const glm::vec3& position, float stepOffset) const;
-    void recoverFromPenetration();
+    bool recoverFromPenetration();  // whether it had to push the capsule out
     glm::vec3 faceNormalBelow(const glm::vec3& point, const glm::vec3& sweepNormal) const;
     void syncCollider();
     ShapeDesc capsuleShape() const;
@@ -103,6 +120,8 @@ private:
     HitCallback onHit_;
     std::vector<MoverHit> pendingHits_;  // contacts of the attempt under way
     std::vector<MoverHit> keptHits_;     // contacts of the best attempt so far
+    Rest rest_;
+    int watch_ = -1;  // the world's watch over the space the kept move depends on
 };
 
 }  // namespace nh

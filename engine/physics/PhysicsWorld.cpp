@@ -381,11 +381,13 @@ void PhysicsWorld::Impl::attach(ColliderSlot& s) {
     }
     s.inWorld = true;
     if (s.kind == BodyKind::Dynamic) ++dynamicInWorld;
+    touchProxy(s.object.get());
 }
 
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     if (!s.inWorld) return;
     membersChanged = true;
+    touchProxy(s.object.get());
     world.removeCollisionObject(s.object.get());  // removes rigid bodies as such
     s.inWorld = false;
     if (s.kind == BodyKind::Dynamic) --dynamicInWorld;
@@ -416,6 +418,71 @@ void PhysicsWorld::Impl::rebuildObject(ColliderSlot& s, const btTransform& pose,
     s.object->setInterpolationWorldTransform(pose);
     s.object->setUserIndex(index);
     refreshBits(s);
+}
+
+int PhysicsWorld::Impl::addWatch(ColliderHandle owner) {
+    std::size_t id = 0;
+    while (id < watches.size() && watches[id].inUse) ++id;
+    if (id == watches.size()) watches.emplace_back();
+    watches[id] = RegionWatch{};
+    watches[id].inUse = true;
+    watches[id].owner = int(owner.index);
+    return int(id);
+}
+
+void PhysicsWorld::Impl::removeWatch(int id) {
+    RegionWatch& w = watches[std::size_t(id)];
+    if (w.armed) --armedWatches;
+    w = RegionWatch{};
+}
+
+void PhysicsWorld::Impl::armWatch(int id, const btVector3& lo, const btVector3& hi) {
+    RegionWatch& w = watches[std::size_t(id)];
+    if (!w.armed) ++armedWatches;
+    w.lo = lo;
+    w.hi = hi;
+    w.armed = true;
+}
+
+void PhysicsWorld::Impl::touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    if (armedWatches == 0) return;
+    for (RegionWatch& w : watches) {
+        if (!w.armed || w.owner == o->getUserIndex()) continue;
+        if (lo.x() > w.hi.x() || hi.x() < w.lo.x() || lo.y() > w.hi.y() || hi.y() < w.lo.y() || lo.z() > w.hi.z() ||
+            hi.z() < w.lo.z()) {
+            continue;
+        }
+        w.armed = false;
+        --armedWatches;
+    }
+}
+
+void PhysicsWorld::Impl::touchProxy(const btCollisionObject* o) {
+    if (armedWatches == 0) return;
+    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
+        touch(o, p->m_aabbMin, p->m_aabbMax);
+    } else {
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        touch(o, lo, hi);
+    }
+}
+
+void PhysicsWorld::Impl::touchMovingBodies(bool after) {
+    if (armedWatches == 0) return;
+    // After the step: those that were awake before it (one may have just fallen
+    // asleep) and those it woke.
+    if (after) {
+        for (const btCollisionObject* b : awake) touchProxy(b);
+    }
+    awake.clear();
+    const auto& bodies = world.getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+        const btRigidBody* b = bodies[i];
+        if (!(b->getUserIndex2() & kBitDynamic) || !b->isActive()) continue;
+        touchProxy(b);
+        if (!after) awake.push_back(b);
+    }
 }
 
 void PhysicsWorld::Impl::dropPairsOf(ColliderHandle h) {
@@ -535,6 +602,7 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
     if (!s || !finite(position)) return;
     const btTransform t = toBt(position, glm::normalize(rotation));
     btCollisionObject* o = s->object.get();
+    if (s->inWorld) impl_->touchProxy(o);  // what a watch saw there has left
     o->setWorldTransform(t);
     s->posedAt = impl_->dispatcher.step;
     if (s->kind == BodyKind::Dynamic) {
@@ -544,6 +612,7 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
     }
     if (s->inWorld) {
         impl_->world.updateSingleAabb(o);
+        impl_->touchProxy(o);
         // A sleeping body that the moved collider now touches must take part again.
         if (s->kind != BodyKind::Dynamic) impl_->wakeBodiesNear(o);
     }
@@ -705,7 +774,9 @@ void PhysicsWorld::step(float dt) {
             }
             impl_->simulating = true;
         }
+        impl_->touchMovingBodies(false);  // where they were and where they go
         impl_->world.stepSimulation(dt, 0, dt);
+        impl_->touchMovingBodies(true);
     } else {
         impl_->simulating = false;
         // Nothing to simulate: only the contacts that trigger pairs are read from.

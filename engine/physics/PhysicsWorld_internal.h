@@ -69,6 +69,16 @@ struct PairDispatcher : btCollisionDispatcher {
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
+// A box of space that a kept query result depends on (a resting character's last
+// move): a collider that enters, leaves, moves or changes within it, or a body the
+// simulation moves there, marks it touched. Its owner's own changes do not count.
+struct RegionWatch {
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    int owner = -1;  // the slot of the collider it serves
+    bool inUse = false;
+    bool armed = false;  // has a region; a touch disarms it
+};
+
 struct TriggerPair {
     ColliderHandle trigger;
     ColliderHandle other;
@@ -121,6 +131,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> pairs;    // current trigger overlaps, sorted
     std::vector<TriggerPair> scratch;  // next step's overlaps while they are gathered
     std::vector<TriggerEvent> events;
+    std::vector<RegionWatch> watches;  // by id; a free one is not in use
+    int armedWatches = 0;
+    std::vector<const btCollisionObject*> awake;  // dynamic bodies awake before the step under way
 
     Impl();
     ~Impl();
@@ -138,6 +151,15 @@ struct PhysicsWorld::Impl {
     void dropPairsOf(ColliderHandle h);  // queues Leave events
     void wakeBodiesNear(btCollisionObject* o);
     void gatherTriggerPairs();
+
+    int addWatch(ColliderHandle owner);
+    void removeWatch(int id);
+    void armWatch(int id, const btVector3& lo, const btVector3& hi);
+    bool watchArmed(int id) const { return watches[std::size_t(id)].armed; }
+    // Disarms the watches whose region meets the box, unless o owns them.
+    void touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+    void touchProxy(const btCollisionObject* o);  // by its broadphase bounds
+    void touchMovingBodies(bool after);           // dynamic bodies a simulated step moves
 
     btCollisionObject* objectOf(ColliderHandle h) const {
         const ColliderSlot* s = slot(h);

@@ -302,6 +302,87 @@ TEST(CharacterMover, IsPushedOutOfAColliderThatMovedIntoIt) {
     EXPECT_LE(mover.position().x + 0.5f, 0.4f + 0.01f);
 }
 
+// A character standing still is not swept again while nothing near it changes;
+// each change below happens after it has stood for a while, and its next moves
+// must see it.
+TEST(CharacterMover, AStandingCharacterSeesEveryChangeNearItAtItsNextMove) {
+    using Change = std::function<void(PhysicsWorld&, ColliderHandle floor, CharacterMover&)>;
+    struct Case {
+        const char* name;
+        Change change;
+        float drop;              // how far it ends below where it stood
+        bool pushedOut = false;  // towards -x
+        bool floorIsBody = false;  // a dynamic body, asleep on the ground 1 m below
+    };
+    const glm::vec3 intoTheCapsule{0.7f, 1, 0};
+    const glm::quat level(1, 0, 0, 0);
+    const std::vector<Case> cases = {
+        {"floor destroyed", [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.destroyCollider(f); }, 3.f},
+        {"floor disabled", [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setEnabled(f, false); }, 3.f},
+        {"floor lowered", [&](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setPose(f, {0, -1.f, 0}, level); },
+         0.5f},
+        {"floor moved to a layer the character ignores",
+         [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setLayer(f, 5); }, 3.f},
+        {"floor made a trigger", [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setTrigger(f, true); }, 3.f},
+        {"floor shrunk away from under it",
+         [&](PhysicsWorld& w, ColliderHandle f, CharacterMover&) {
+             w.setShape(f, ShapeDesc::box({0.2f, 0.5f, 0.2f}));
+             w.setPose(f, {3, -0.5f, 0}, level);
+         },
+         3.f},
+        {"the character's mask leaves the floor out",
+         [](PhysicsWorld&, ColliderHandle, CharacterMover& m) { m.setCollisionMask(LayerMask::of({7})); }, 3.f},
+        {"a box moved into the capsule",
+         [&](PhysicsWorld& w, ColliderHandle, CharacterMover&) {
+             const ColliderHandle b = addBox(w, {6, 1, 0}, {0.5f, 1, 1});
+             w.setPose(b, intoTheCapsule, level);
+         },
+         0.f, true},
+        {"a box made where the capsule is",
+         [&](PhysicsWorld& w, ColliderHandle, CharacterMover&) { addBox(w, intoTheCapsule, {0.5f, 1, 1}); }, 0.f, true},
+        {"the floor becomes a body and falls onto the ground, the character on it",
+         [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setBody(f, BodyKind::Dynamic, 10.f); }, 2.f},
+        {"the floor, a sleeping body, is sent sliding away",
+         [](PhysicsWorld& w, ColliderHandle f, CharacterMover&) { w.setLinearVelocity(f, {30, 0, 0}); }, 1.f, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        ColliderDesc floorDesc;
+        floorDesc.shape = ShapeDesc::box({2, 0.5f, 2});
+        floorDesc.position = {0, -0.5f, 0};
+        if (c.floorIsBody) {
+            floorDesc.body = BodyKind::Dynamic;
+            floorDesc.mass = 10.f;
+        }
+        const ColliderHandle floor = w.createCollider(floorDesc);
+        const float groundTop = c.floorIsBody ? -1.f : -3.f;
+        const ColliderHandle ground = addBox(w, {0, groundTop - 0.5f, 0}, {50, 0.5f, 50});
+        w.setLayer(ground, 7);
+        CharacterMover mover(w, standing(), {0, 0.1f, 0});
+        mover.setCollisionMask(LayerMask::of({0, 7}));
+        int floorHits = 0;
+        mover.setHitCallback([&](const MoverHit& hit) { floorHits += hit.collider == floor; });
+        Walker walker{mover};
+        walker.run({0, 0, 0}, 3.f);  // long enough for a body to fall asleep
+        ASSERT_TRUE(mover.isGrounded());
+        const glm::vec3 rest = mover.position();
+        floorHits = 0;
+        for (int i = 0; i < 20; ++i) walker.step({0, 0, 0});
+        EXPECT_EQ(mover.position(), rest) << "standing still";
+        EXPECT_EQ(floorHits, 20) << "the floor is reported at every move, kept or not";
+
+        c.change(w, floor, mover);
+        walker.run({0, 0, 0}, 1.5f);
+        EXPECT_NEAR(mover.position().y, rest.y - c.drop, 0.1f);
+        if (c.pushedOut) {
+            EXPECT_LT(mover.position().x, rest.x - 0.2f);
+        }
+        EXPECT_TRUE(mover.isGrounded());
+    }
+}
+
 TEST(CharacterMover, ItsCapsuleIsAColliderThatRaysAndTriggersSee) {
     PhysicsWorld w;
     addGround(w);

@@ -52,7 +52,7 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::noteChanged() {
-    if (watched_ && !listed_) {
+    if (watchers_ > 0 && !listed_) {
         listed_ = true;
         world_->changedObjects_.push_back(this);
     }

@@ -2,6 +2,7 @@
 // A named object of a scene: a transform in a hierarchy, an active flag, a tag,
 // a layer and an ordered list of components.
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -47,10 +48,14 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31; other values are refused with a warning
 
-    // From now on the world lists this object whenever its transform's world pose or
-    // its layer changes (World::takeChangedObjects); the physics system follows
-    // the objects of its colliders this way.
-    void watchChanges() { watched_ = true; }
+    // While it is watched (from each watchChanges() to its unwatchChanges()), the
+    // world lists this object whenever its transform's world pose or its layer
+    // changes (World::takeChangedObjects); the physics system follows the objects of
+    // the colliders that its steps do not sync anyway this way.
+    void watchChanges() { ++watchers_; }
+    void unwatchChanges() {
+        if (watchers_ > 0) --watchers_;
+    }
 
     // Destroy() was called on this object or an ancestor; freed at the end of the frame.
     bool destroying() const { return destroying_; }
@@ -122,14 +127,9 @@ private:
     friend class Component;
     friend class Transform;
 
-    // The component as a T, or null. A final class has no subclasses, so its own
-    // type tells, which costs much less than a cast that walks the class tree.
     template <typename T>
     static T* as(Component* c) {
-        if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        return componentCast<T>(c);
     }
 
     void noteChanged();
@@ -146,7 +146,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
-    bool watched_ = false;  // listed by the world when it changes
+    int watchers_ = 0;      // listed by the world when it changes while above 0
     bool listed_ = false;   // on the world's list of changed objects now
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -47,6 +47,7 @@ private:
     int activeIndex_ = -1;  // place in the system's list of enabled colliders
     int movingIndex_ = -1;  // place in its list of colliders synced at every step
     bool queued_ = false;   // on its list of colliders to sync at the next step
+    bool watching_ = false;  // has its object watched for changes (when no step syncs it anyway)
     // The object's world pose and scale at the last sync, and its transform's stamp then.
     std::uint64_t stamp_ = 0;
     glm::vec3 worldPosition_{0.f};

@@ -1,9 +1,9 @@
 // PhysicsSystem: collider components on one side, the PhysicsWorld on the other.
 //
 // Following objects. A collider enabled on an active object is on the active list;
-// those of bodies and controllers are on the moving list too. An object with a
-// collider is watched: the world lists it when its transform (or an ancestor's) or
-// its layer changes. syncTransforms syncs the moving list, then the colliders of
+// those of bodies and controllers are on the moving list too. An object with an
+// active collider that is not on the moving list is watched: the world lists it
+// when its transform (or an ancestor's) or its layer changes. syncTransforms syncs the moving list, then the colliders of
 // the listed objects and those just enabled, and sends the world only what
 // changed: the world pose (object pose plus the rotated, scaled centre), the shape
 // (sizes times the object's scale), the layer, the trigger flag and the body kind.
@@ -27,6 +27,7 @@
 // rounds at most, the rest at the next step).
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
@@ -79,7 +80,7 @@ void PhysicsSystem::syncTransforms() {
     world_.takeChangedObjects(changedScratch_);
     for (SceneObject* o : changedScratch_) {
         for (const auto& comp : o->components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = componentCast<Collider>(comp.get());
             if (c && c->activeIndex_ >= 0 && c->movingIndex_ < 0) queue(*c);
         }
     }
@@ -122,17 +123,26 @@ void PhysicsSystem::unqueue(Collider& c) {
 
 void PhysicsSystem::placeOnMovingList(Collider& c) {
     const bool moving = c.activeIndex_ >= 0 && (c.isController_ || c.body_);
-    if (moving == (c.movingIndex_ >= 0)) return;
-    if (moving) {
+    if (moving && c.movingIndex_ < 0) {
         c.movingIndex_ = int(moving_.size());
         moving_.push_back(&c);
-        return;
+    } else if (!moving && c.movingIndex_ >= 0) {
+        Collider* last = moving_.back();
+        moving_[std::size_t(c.movingIndex_)] = last;
+        last->movingIndex_ = c.movingIndex_;
+        moving_.pop_back();
+        c.movingIndex_ = -1;
     }
-    Collider* last = moving_.back();
-    moving_[std::size_t(c.movingIndex_)] = last;
-    last->movingIndex_ = c.movingIndex_;
-    moving_.pop_back();
-    c.movingIndex_ = -1;
+    // A collider that every step syncs needs no word of its object's changes.
+    const bool watch = c.activeIndex_ >= 0 && c.movingIndex_ < 0;
+    if (watch == c.watching_) return;
+    c.watching_ = watch;
+    if (watch) {
+        c.object().watchChanges();
+        queue(c);  // whatever moved it since its last sync
+    } else {
+        c.object().unwatchChanges();
+    }
 }
 
 void PhysicsSystem::syncIfStale() {
@@ -245,7 +255,6 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
     active_.push_back(&c);
     auto* rb = c.object().getComponent<Rigidbody>();
     c.body_ = (rb && rb->isActiveAndEnabled()) ? rb : nullptr;
-    c.object().watchChanges();
     placeOnMovingList(c);
     if (c.isController_) return;  // its mover keeps its own collider
     if (c.handle_) physics_.setEnabled(c.handle_, true);
@@ -278,7 +287,7 @@ void PhysicsSystem::rigidbodyChanged(SceneObject& object) {
     auto* rb = object.getComponent<Rigidbody>();
     Rigidbody* live = (rb && rb->isActiveAndEnabled()) ? rb : nullptr;
     for (const auto& comp : object.components()) {
-        auto* col = dynamic_cast<Collider*>(comp.get());
+        auto* col = componentCast<Collider>(comp.get());
         if (!col || col->isController_) continue;
         col->body_ = live;
         placeOnMovingList(*col);

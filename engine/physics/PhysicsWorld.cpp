@@ -166,6 +166,38 @@ struct NearestRay : btBroadphaseRayCallback {
     void hitRound(btCollisionObject* o, btScalar r, btScalar halfHeight);
 };
 
+// Bullet's walk of the broadphase trees (the moving set, then the resting one),
+// in its own order, but a branch whose bounds the ray enters beyond the nearest
+// hit so far is left out: nothing in it can be nearer. A long ray that meets a
+// wall stops looking past it; the hits, and which of two equally near ones is
+// kept, are those of the full walk.
+void walkNearest(const btDbvtBroadphase& broadphase, const btVector3& from, NearestRay& walk,
+                 std::vector<const btDbvtNode*>& stack) {
+    const btScalar length = walk.m_lambda_max;
+    btVector3 bounds[2];
+    for (const btDbvt* set : {&broadphase.m_sets[0], &broadphase.m_sets[1]}) {
+        if (!set->m_root) continue;
+        stack.clear();
+        stack.push_back(set->m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            // A little beyond the nearest hit, so that rounding never drops a tie.
+            const btScalar reach = walk.result.m_closestHitFraction * length * btScalar(1.0001) + btScalar(1e-4);
+            bounds[0] = node->volume.Mins();
+            bounds[1] = node->volume.Maxs();
+            btScalar entry = 1;
+            if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, reach)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            }
+        }
+    }
+}
+
 // A ray met by a capsule about its own y axis (a sphere: half height 0), exactly:
 // the first entry into the union of its side and its two end balls. A ray that
 // starts inside (or on) it does not report it, as for Bullet.
@@ -307,6 +339,7 @@ void PairDispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher&
 
 PhysicsWorld::Impl::Impl() {
     dispatcher.slots = &slots;
+    rayStack.reserve(64);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static objects sleep (see rebuildObject); their bounds change only through setPose.
@@ -803,7 +836,7 @@ std::optional<QueryHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm
     const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
     RayCallback cb(from, to, {mask.bits, triggers == QueryTriggers::Collide, impl_->objectOf(ignore)});
     NearestRay walk(from, to, cb);
-    impl_->broadphase.rayTest(from, to, walk);
+    walkNearest(impl_->broadphase, from, walk, impl_->rayStack);
     if (!cb.hasHit()) return std::nullopt;
     QueryHit hit;
     hit.collider = impl_->handleOf(cb.m_collisionObject);

@@ -133,7 +133,8 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     std::vector<RegionWatch> watches;  // by id; a free one is not in use
     int armedWatches = 0;
-    std::vector<const btCollisionObject*> awake;  // dynamic bodies awake before the step under way
+    std::vector<const btCollisionObject*> awake;
+    std::vector<const btDbvtNode*> rayStack;  // the ray walk's branches still to visit  // dynamic bodies awake before the step under way
 
     Impl();
     ~Impl();

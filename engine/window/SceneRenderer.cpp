@@ -326,8 +326,8 @@ struct SceneRenderer::Impl {
         world.forEachObject(false, [this](SceneObject& o) {
             for (auto& c : o.components()) {
                 if (c->destroying()) continue;
-                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) renderers.push_back(r);
-                else if (auto* l = dynamic_cast<Light*>(c.get())) frameLights.push_back(l);
+                if (auto* r = componentCast<MeshRenderer>(c.get())) renderers.push_back(r);
+                else if (auto* l = componentCast<Light>(c.get())) frameLights.push_back(l);
             }
             return true;
         });

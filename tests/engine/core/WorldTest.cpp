@@ -1,5 +1,6 @@
 // World services that scenes and tests lean on: installed systems, moving roots
 // between scenes, the longest frame, and looking up a component among parents.
+#include "engine/core/ComponentCast.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/World.h"
 
@@ -106,6 +107,38 @@ TEST(SceneObject, AComponentInParentIsFoundOnItselfFirstThenUpTheChainPassingOve
     onTop.object().setActive(false);
     EXPECT_EQ(leaf.getComponentInParent<Mark>(), nullptr) << "a wholly inactive chain finds nothing";
     EXPECT_EQ(world.createObject("Lone").getComponentInParent<Mark>(), nullptr);
+}
+
+// Components asked for by a base class in turns, so that every type's kept answer
+// is read again after others were asked: the same answers as dynamic_cast, an
+// interface included.
+struct Shape : nh::Component {};
+struct Round : Shape {};
+struct Ball final : Round {};
+struct Cube : Shape {};
+struct Lamp : nh::Component {};
+struct Glows {
+    virtual ~Glows() = default;
+};
+struct GlowingCube : Cube, Glows {};
+
+TEST(SceneObject, ComponentsFoundByABaseClassAreThoseADynamicCastFinds) {
+    nh::World world;
+    nh::SceneObject& o = world.createObject("Things");
+    std::vector<nh::Component*> all = {&o.addComponent<Lamp>(), &o.addComponent<Round>(), &o.addComponent<Ball>(),
+                                       &o.addComponent<Cube>(), &o.addComponent<GlowingCube>()};
+    for (int round = 0; round < 3; ++round) {
+        for (nh::Component* c : all) {
+            EXPECT_EQ(nh::componentCast<Shape>(c), dynamic_cast<Shape*>(c));
+            EXPECT_EQ(nh::componentCast<Round>(c), dynamic_cast<Round*>(c));
+            EXPECT_EQ(nh::componentCast<Ball>(c), dynamic_cast<Ball*>(c));
+            EXPECT_EQ(nh::componentCast<Glows>(c), dynamic_cast<Glows*>(c));
+        }
+    }
+    EXPECT_EQ(o.getComponents<Shape>().size(), 4u);
+    EXPECT_EQ(o.getComponent<Round>(), all[1]);
+    EXPECT_EQ(o.getComponent<Glows>(), dynamic_cast<Glows*>(all[4]));
+    EXPECT_EQ(nh::componentCast<Shape>(nullptr), nullptr);
 }
 
 }  // namespace

@@ -406,6 +406,7 @@ void PhysicsWorld::Impl::refreshBits(ColliderSlot& s) {
 void PhysicsWorld::Impl::attach(ColliderSlot& s) {
     if (s.inWorld || !s.enabled) return;
     membersChanged = true;
+    ++version;
     const int group = int(1u << s.layer);
     if (auto* body = btRigidBody::upcast(s.object.get())) {
         world.addRigidBody(body, group, -1);
@@ -420,6 +421,7 @@ void PhysicsWorld::Impl::attach(ColliderSlot& s) {
 void PhysicsWorld::Impl::detach(ColliderSlot& s) {
     if (!s.inWorld) return;
     membersChanged = true;
+    ++version;
     touchProxy(s.object.get());
     world.removeCollisionObject(s.object.get());  // removes rigid bodies as such
     s.inWorld = false;
@@ -635,6 +637,7 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
     if (!s || !finite(position)) return;
     const btTransform t = toBt(position, glm::normalize(rotation));
     btCollisionObject* o = s->object.get();
+    ++impl_->version;
     if (s->inWorld) impl_->touchProxy(o);  // what a watch saw there has left
     o->setWorldTransform(t);
     s->posedAt = impl_->dispatcher.step;
@@ -647,7 +650,7 @@ void PhysicsWorld::setPose(ColliderHandle h, const glm::vec3& position, const gl
         impl_->world.updateSingleAabb(o);
         impl_->touchProxy(o);
         // A sleeping body that the moved collider now touches must take part again.
-        if (s->kind != BodyKind::Dynamic) impl_->wakeBodiesNear(o);
+        if (s->kind != BodyKind::Dynamic && impl_->dynamicInWorld > 0) impl_->wakeBodiesNear(o);
     }
 }
 
@@ -751,7 +754,10 @@ BodyKind PhysicsWorld::bodyKind(ColliderHandle h) const {
 }
 
 void PhysicsWorld::setUser(ColliderHandle h, void* user) {
-    if (ColliderSlot* s = impl_->slot(h)) s->user = user;
+    if (ColliderSlot* s = impl_->slot(h)) {
+        s->user = user;
+        ++impl_->version;
+    }
 }
 
 void* PhysicsWorld::user(ColliderHandle h) const {
@@ -796,6 +802,7 @@ glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
     ++impl_->dispatcher.step;
+    ++impl_->version;
     impl_->dispatcher.tested = 0;
     if (impl_->dynamicInWorld > 0) {
         if (!impl_->simulating) {
@@ -831,6 +838,12 @@ std::optional<QueryHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm
     if (!(len > 1e-6f) || !(maxDistance > 0.f) || !finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
         return std::nullopt;
     }
+    KeptRay& kept = impl_->lastRay;
+    if (kept.version == impl_->version && kept.origin == origin && kept.direction == direction &&
+        kept.maxDistance == maxDistance && kept.mask == mask.bits && kept.triggers == triggers && kept.ignore == ignore) {
+        return kept.hit;
+    }
+    kept = {impl_->version, origin, direction, maxDistance, mask.bits, triggers, ignore, std::nullopt};
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
@@ -844,6 +857,7 @@ std::optional<QueryHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm
     hit.point = toGlm(cb.m_hitPointWorld);
     hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
     hit.distance = float(cb.m_closestHitFraction) * dist;
+    kept.hit = hit;
     return hit;
 }
 

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nh {
@@ -79,6 +80,20 @@ struct RegionWatch {
     bool armed = false;  // has a region; a touch disarms it
 };
 
+// The last ray cast and what it met. Scripts often cast the very same ray in one
+// frame (from the camera, to see what the player looks at); while the world is as
+// it was (the same version), the same ray meets the same thing.
+struct KeptRay {
+    std::uint64_t version = 0;  // 0: none kept
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f};
+    float maxDistance = 0.f;
+    std::uint32_t mask = 0;
+    QueryTriggers triggers = QueryTriggers::Collide;
+    ColliderHandle ignore;
+    std::optional<QueryHit> hit;
+};
+
 struct TriggerPair {
     ColliderHandle trigger;
     ColliderHandle other;
@@ -131,6 +146,10 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> pairs;    // current trigger overlaps, sorted
     std::vector<TriggerPair> scratch;  // next step's overlaps while they are gathered
     std::vector<TriggerEvent> events;
+    // Bumped by every change a query could see: a collider joining or leaving the
+    // world, a pose, a user, a step.
+    std::uint64_t version = 1;
+    KeptRay lastRay;
     std::vector<RegionWatch> watches;  // by id; a free one is not in use
     int armedWatches = 0;
     std::vector<const btCollisionObject*> awake;

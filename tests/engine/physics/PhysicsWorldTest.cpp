@@ -284,6 +284,45 @@ TEST(PhysicsWorld, DynamicBodyFallsUnderGravityAndComesToRestOnTheFloor) {
     EXPECT_NEAR(glm::length(w.linearVelocity(box)), 0.f, 0.05f);
 }
 
+// The same ray cast again: after each change the world sees, it meets what is
+// there now (the world keeps the last ray's hit only while nothing changed).
+TEST(PhysicsWorld, ARayCastAgainMeetsWhatEveryChangeSinceLeft) {
+    PhysicsWorld w;
+    int a = 1, b = 2;
+    ColliderDesc d = boxAt({5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    d.user = &a;
+    const ColliderHandle box = w.createCollider(d);
+    auto cast = [&] { return w.raycast({0, 0, 0}, {1, 0, 0}, 20.f, LayerMask::of({0})); };
+    auto distance = [&] {
+        const auto hit = cast();
+        return hit ? hit->distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+    EXPECT_NEAR(distance(), 4.5f, 1e-4f) << "the same again";
+    w.setPose(box, {8, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(distance(), 7.5f, 1e-4f) << "moved";
+    w.setEnabled(box, false);
+    EXPECT_EQ(distance(), -1.f) << "disabled";
+    w.setEnabled(box, true);
+    EXPECT_NEAR(distance(), 7.5f, 1e-4f) << "enabled again";
+    w.setUser(box, &b);
+    EXPECT_EQ(cast()->user, &b) << "a new user";
+    w.setLayer(box, 3);
+    EXPECT_EQ(distance(), -1.f) << "on a layer outside the mask";
+    w.setLayer(box, 0);
+    w.setShape(box, ShapeDesc::box({2, 0.5f, 0.5f}));
+    EXPECT_NEAR(distance(), 6.f, 1e-4f) << "a new shape";
+    const ColliderHandle nearer = w.createCollider(boxAt({2, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_NEAR(distance(), 1.5f, 1e-4f) << "a new collider";
+    w.destroyCollider(nearer);
+    EXPECT_NEAR(distance(), 6.f, 1e-4f) << "destroyed";
+    w.setBody(box, BodyKind::Dynamic, 1.f);
+    w.setGravity({-10, 0, 0});
+    const float before = distance();
+    w.step(kStep);
+    EXPECT_LT(distance(), before) << "moved by a step";
+}
+
 TEST(PhysicsWorld, ASleepingBodyIsWokenByAColliderMovedOntoIt) {
     PhysicsWorld w;
     w.createCollider(boxAt({0, -0.5f, 0}, {10, 0.5f, 10}));

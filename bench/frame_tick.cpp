@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -139,6 +140,24 @@ void BM_FrameTickAllocations(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 BENCHMARK(BM_FrameTickAllocations)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Tearing down a world of ticking roots (the end of a test, quitting, a scene of
+// many loose objects): the time of the world's destructor per root.
+void BM_TeardownOfRoots(benchmark::State& state) {
+    const int n = int(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<nh::World>();
+        fill(*world, n, true);
+        const auto t0 = nh::bench::cpuNanos();
+        world.reset();
+        const double ns = nh::bench::cpuNanos() - t0;
+        total += ns;
+        state.SetIterationTime(ns / 1e9);
+    }
+    state.counters["per_root_ns"] = total / double(state.iterations()) / double(n);
+}
+BENCHMARK(BM_TeardownOfRoots)->Arg(1000)->Arg(10000)->ArgName("roots")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

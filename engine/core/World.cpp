@@ -77,9 +77,11 @@ void World::addSystem(std::size_t typeId, std::unique_ptr<EngineSystem> sys) {
 World::World() { makeCurrent(); }
 
 World::~World() {
-    // Objects first (their handlers may still use systems), then systems in reverse order.
+    // Objects first (their handlers may still use systems), then systems in reverse
+    // order. The roots of each scene go last first, so each leaves the end of its
+    // scene's list (ten thousand roots in a row take no longer each than ten).
     for (auto& s : scenes_) {
-        for (SceneObject* r : s->roots_) destroy(*r);
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) destroy(**it);
     }
     flushDestroyed();
     objects_.clear();
@@ -524,8 +526,10 @@ void World::freeObject(SceneObject& root) {
         s.erase(std::remove(s.begin(), s.end(), &root), s.end());
         root.parent_ = nullptr;
     } else if (root.scene_) {
+        // Looked for from the end, where the roots of a scene being torn down are.
         auto& r = root.scene_->roots_;
-        r.erase(std::remove(r.begin(), r.end(), &root), r.end());
+        const auto it = std::find(r.rbegin(), r.rend(), &root);
+        if (it != r.rend()) r.erase(std::next(it).base());
     }
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_) {

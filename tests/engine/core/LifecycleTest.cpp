@@ -237,6 +237,22 @@ struct Third : nh::EngineSystem {
     ~Third() override { gFoundFirst = w->findSystem<First>() != nullptr ? 1 : 0; }
 };
 
+TEST(World, ATornDownWorldDisablesAndDestroysEachSceneRootLastFirstWithItsChildren) {
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    {
+        nh::World world;
+        for (const char* name : {"a", "b", "c"}) world.createObject(name).addComponent<Probe>(name);
+        nh::SceneObject& child = world.createObject("b child");
+        child.setParent(world.findObjectByPath("b"), false);
+        child.addComponent<Probe>("b child");
+        calls.clear();
+    }
+    gCalls = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:disable", "c:destroy", "b:disable", "b child:disable", "b:destroy",
+                                               "b child:destroy", "a:disable", "a:destroy"}));
+}
+
 TEST(World, SystemsGoneDuringTeardownAreNotFoundBySystemsDestroyedLater) {
     {
         nh::World world;

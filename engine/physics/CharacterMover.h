@@ -98,6 +98,7 @@ private:
     bool restsAgain(const glm::vec3& delta, float dt) const;
     void reportHits();  // runs the hit callback over the move's contacts
     void keepRest(const glm::vec3& delta, float dt, bool wasGrounded, CollisionFlags flags);
+    void forgetRest();
     Attempt attempt(const glm::vec3& start, const glm::vec3& delta, float lift);
     SlideResult slide(const glm::vec3& motion, Pass pass, CollisionFlags& flags);
     float capsuleBottom(const glm::vec3& position) const;

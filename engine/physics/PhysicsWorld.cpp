@@ -479,6 +479,13 @@ void PhysicsWorld::Impl::armWatch(int id, const btVector3& lo, const btVector3& 
     w.armed = true;
 }
 
+void PhysicsWorld::Impl::disarmWatch(int id) {
+    RegionWatch& w = watches[std::size_t(id)];
+    if (!w.armed) return;
+    w.armed = false;
+    --armedWatches;
+}
+
 void PhysicsWorld::Impl::touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
     if (armedWatches == 0) return;
     for (RegionWatch& w : watches) {

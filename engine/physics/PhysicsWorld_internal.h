@@ -175,6 +175,7 @@ struct PhysicsWorld::Impl {
     int addWatch(ColliderHandle owner);
     void removeWatch(int id);
     void armWatch(int id, const btVector3& lo, const btVector3& hi);
+    void disarmWatch(int id);
     bool watchArmed(int id) const { return watches[std::size_t(id)].armed; }
     // Disarms the watches whose region meets the box, unless o owns them.
     void touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);

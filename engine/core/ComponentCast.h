@@ -1,10 +1,10 @@
 #pragma once
 // A component as one of its classes, or null: what a dynamic_cast answers, for
-// much less (an interface that is not a component is still cast). A final class has no subclasses, so the component's own type tells;
-// for any other class the answer of the cast that walks the class tree is kept per
-// dynamic type (a few types are asked about over and over: every collider of a
-// moved object, every component looked up by a base class), in a small table of
-// each thread's own.
+// much less. A final class has no subclasses, so the component's own type tells;
+// for any other component class the answer of the cast that walks the class tree
+// is kept per dynamic type (a few types are asked about over and over: every
+// collider of a moved object, every component looked up by a base class), in a
+// small table of each thread's own. An interface that is not a component is cast.
 #include "engine/core/Component.h"
 
 #include <array>

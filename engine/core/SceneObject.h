@@ -85,7 +85,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = as<T>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -93,7 +93,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = as<T>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first in child order.
@@ -110,7 +110,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = as<T>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         for (SceneObject* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <typename T>
@@ -126,11 +126,6 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
-
-    template <typename T>
-    static T* as(Component* c) {
-        return componentCast<T>(c);
-    }
 
     void noteChanged();
     void attach(std::unique_ptr<Component> c, unsigned mask, const std::type_info& type);

@@ -79,7 +79,7 @@ World::World() { makeCurrent(); }
 World::~World() {
     // Objects first (their handlers may still use systems), then systems in reverse
     // order. The roots of each scene go last first, so each leaves the end of its
-    // scene's list (ten thousand roots in a row take no longer each than ten).
+    // scene's list and the teardown grows with the number of roots, not its square.
     for (auto& s : scenes_) {
         for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) destroy(**it);
     }

@@ -104,6 +104,9 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
         log::warn("physics: Move called on the inactive character controller of '{}'", object().name());
         return CollisionFlags::None;
     }
+    // The move sweeps against the world as a query sees it: colliders moved while no
+    // step runs (the game paused) are brought up to date first.
+    world().system<PhysicsSystem>().syncIfStale();
     follow();
     const CollisionFlags flags = mover_->move(motion, world().time().deltaTime());
     transform().setPosition(mover_->position());

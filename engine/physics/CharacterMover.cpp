@@ -109,7 +109,7 @@ ShapeDesc CharacterMover::capsuleShape() const {
 void CharacterMover::setSettings(const CharacterSettings& settings) {
     const bool shapeChanged = settings.radius != settings_.radius || settings.height != settings_.height;
     settings_ = settings;
-    forgetRest();
+    world_.impl().disarmWatch(watch_);  // no move is kept
     if (shapeChanged) world_.setShape(collider_, capsuleShape());
     syncCollider();
 }
@@ -187,7 +187,7 @@ CollisionFlags CharacterMover::move(const glm::vec3& delta, float dt) {
     if (!pushed && position_ == start) {
         keepRest(delta, dt, wasGrounded, flags);
     } else {
-        forgetRest();
+        world_.impl().disarmWatch(watch_);  // no move is kept
     }
     reportHits();
     flags_ = flags;
@@ -206,17 +206,11 @@ void CharacterMover::reportHits() {
 }
 
 bool CharacterMover::restsAgain(const glm::vec3& delta, float dt) const {
-    return rest_.valid && world_.impl().watchArmed(watch_) && position_ == rest_.at && delta == rest_.delta &&
+    return world_.impl().watchArmed(watch_) && position_ == rest_.at && delta == rest_.delta &&
            dt == rest_.dt && mask_ == rest_.mask && isGrounded() == rest_.grounded;
 }
 
-void CharacterMover::forgetRest() {
-    rest_.valid = false;
-    world_.impl().disarmWatch(watch_);  // the world need not look out for it
-}
-
 void CharacterMover::keepRest(const glm::vec3& delta, float dt, bool wasGrounded, CollisionFlags flags) {
-    rest_.valid = true;
     rest_.at = position_;
     rest_.delta = delta;
     rest_.dt = dt;

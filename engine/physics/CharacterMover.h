@@ -83,9 +83,9 @@ private:
 
     // The last move, while it left the capsule where it was (standing on the floor,
     // pressed into a corner): with nothing near it changed since, the same move from
-    // the same place has the same outcome, and is not swept again.
+    // the same place has the same outcome, and is not swept again. It holds while the
+    // world's watch over the space around it (watch_) is armed.
     struct Rest {
-        bool valid = false;
         glm::vec3 at{0.f};
         glm::vec3 delta{0.f};
         float dt = 0.f;
@@ -98,7 +98,6 @@ private:
     bool restsAgain(const glm::vec3& delta, float dt) const;
     void reportHits();  // runs the hit callback over the move's contacts
     void keepRest(const glm::vec3& delta, float dt, bool wasGrounded, CollisionFlags flags);
-    void forgetRest();
     Attempt attempt(const glm::vec3& start, const glm::vec3& delta, float lift);
     SlideResult slide(const glm::vec3& motion, Pass pass, CollisionFlags& flags);
     float capsuleBottom(const glm::vec3& position) const;

@@ -3,15 +3,16 @@
 // Following objects. A collider enabled on an active object is on the active list;
 // those of bodies and controllers are on the moving list too. An object with an
 // active collider that is not on the moving list is watched: the world lists it
-// when its transform (or an ancestor's) or its layer changes. syncTransforms syncs the moving list, then the colliders of
-// the listed objects and those just enabled, and sends the world only what
-// changed: the world pose (object pose plus the rotated, scaled centre), the shape
-// (sizes times the object's scale), the layer, the trigger flag and the body kind.
-// A collider whose transform's change stamp is the one it saw last reuses the pose
-// it read then, so a body at rest reads no parent chain. It runs before every
-// fixed step. Queries therefore see the poses of the last step, as the
-// bodies do; only when no step ran in this frame or the one before (the game is
-// paused) does the first query of a frame sync first. Physics::SyncTransforms
+// when its transform (or an ancestor's) or its layer changes. syncTransforms syncs
+// the moving list, then the colliders of the listed objects and those just enabled,
+// and sends the world only what changed: the world pose (object pose plus the
+// rotated, scaled centre), the shape (sizes times the object's scale), the layer,
+// the trigger flag and the body kind. A collider whose transform's change stamp is
+// the one it saw last reuses the pose it read then, so a body at rest reads no
+// parent chain. It runs before every fixed step. Queries and character moves
+// therefore see the poses of the last step, as the bodies do; only when no step ran
+// in this frame or the one before (the game is paused) does the first query or move
+// of a frame sync first. Physics::SyncTransforms
 // syncs at once. A dynamic body goes the other way: after the step its pose is
 // written to its object; only when someone else has moved the object since is the
 // body placed there (a teleport).

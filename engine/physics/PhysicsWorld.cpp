@@ -486,27 +486,13 @@ void PhysicsWorld::Impl::disarmWatch(int id) {
     --armedWatches;
 }
 
-void PhysicsWorld::Impl::touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
-    if (armedWatches == 0) return;
-    for (RegionWatch& w : watches) {
-        if (!w.armed || w.owner == o->getUserIndex()) continue;
-        if (lo.x() > w.hi.x() || hi.x() < w.lo.x() || lo.y() > w.hi.y() || hi.y() < w.lo.y() || lo.z() > w.hi.z() ||
-            hi.z() < w.lo.z()) {
-            continue;
-        }
-        w.armed = false;
-        --armedWatches;
-    }
-}
-
 void PhysicsWorld::Impl::touchProxy(const btCollisionObject* o) {
     if (armedWatches == 0) return;
-    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) {
-        touch(o, p->m_aabbMin, p->m_aabbMax);
-    } else {
-        btVector3 lo, hi;
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-        touch(o, lo, hi);
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();  // it is in the Bullet world
+    for (std::size_t id = 0; id < watches.size(); ++id) {
+        const RegionWatch& w = watches[id];
+        if (w.armed && w.owner != o->getUserIndex() && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, w.lo, w.hi))
+            disarmWatch(int(id));
     }
 }
 

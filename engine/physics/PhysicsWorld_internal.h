@@ -152,8 +152,8 @@ struct PhysicsWorld::Impl {
     KeptRay lastRay;
     std::vector<RegionWatch> watches;  // by id; a free one is not in use
     int armedWatches = 0;
-    std::vector<const btCollisionObject*> awake;
-    std::vector<const btDbvtNode*> rayStack;  // the ray walk's branches still to visit  // dynamic bodies awake before the step under way
+    std::vector<const btCollisionObject*> awake;  // dynamic bodies awake before the step under way
+    std::vector<const btDbvtNode*> rayStack;      // the ray walk's branches still to visit
 
     Impl();
     ~Impl();
@@ -177,9 +177,9 @@ struct PhysicsWorld::Impl {
     void armWatch(int id, const btVector3& lo, const btVector3& hi);
     void disarmWatch(int id);
     bool watchArmed(int id) const { return watches[std::size_t(id)].armed; }
-    // Disarms the watches whose region meets the box, unless o owns them.
-    void touch(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
-    void touchProxy(const btCollisionObject* o);  // by its broadphase bounds
+    // Disarms the watches whose region meets the broadphase bounds of o (an object in
+    // the Bullet world), unless o owns them.
+    void touchProxy(const btCollisionObject* o);
     void touchMovingBodies(bool after);           // dynamic bodies a simulated step moves
 
     btCollisionObject* objectOf(ColliderHandle h) const {

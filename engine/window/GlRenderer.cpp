@@ -18,6 +18,7 @@
 #include "engine/ui/SpriteGenerator.h"
 #include "engine/ui/Text.h"
 #include "engine/window/SceneRenderer.h"
+#include "engine/window/UiFont.h"
 
 #include <SDL_ttf.h>
 #include "engine/window/GlProgram.h"
@@ -97,13 +98,7 @@ struct GlRenderer::Impl {
     TTF_Font* font(int size) {
         const int idx = size <= 16 ? 0 : (size <= 28 ? 1 : (size <= 44 ? 2 : 3));
         static const int sizes[4] = {14, 24, 36, 56};
-        if (!fonts[idx]) {
-            for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                     "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
-                fonts[idx] = TTF_OpenFont(path, sizes[idx]);
-                if (fonts[idx]) break;
-            }
-        }
+        if (!fonts[idx]) fonts[idx] = openUiFont(sizes[idx]);
         return fonts[idx];
     }
 

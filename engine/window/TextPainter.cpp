@@ -1,5 +1,7 @@
 #include "engine/window/TextPainter.h"
 
+#include "engine/window/UiFont.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -32,9 +34,7 @@ private:
 TTF_Font* TtfTextPainter::font(int size) {
     auto it = fonts_.find(size);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"})
-        if ((f = TTF_OpenFont(path, size))) break;
+    TTF_Font* f = openUiFont(size);
     fonts_[size] = f;
     return f;
 }

@@ -14,7 +14,6 @@
 #include "engine/input/InputBindings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/routines/RoutineScheduler.h"
@@ -95,13 +94,11 @@ void FirstPersonController::onFixedUpdate() {
     glm::vec3 desiredMove = transform().forward() * m_Input.y + transform().right() * m_Input.x;
 
     // The surface below decides the slope the move follows. Standing still there is
-    // no move to bend, so the cast is left out, but not the sync of moved colliders
-    // that a query makes when it is due: the move below sweeps against them.
+    // no move to bend, so the cast is left out.
     nh::RaycastHit hitInfo;
-    if (desiredMove == glm::vec3(0.f)) {
-        world().system<nh::PhysicsSystem>().syncIfStale();
-    } else if (nh::Physics::SphereCast(transform().position(), cc->radius, {0.f, -1.f, 0.f}, hitInfo,
-                                       cc->height / 2.f, nh::LayerMask::everything(), nh::QueryTriggers::Ignore)) {
+    if (desiredMove != glm::vec3(0.f) &&
+        nh::Physics::SphereCast(transform().position(), cc->radius, {0.f, -1.f, 0.f}, hitInfo, cc->height / 2.f,
+                                nh::LayerMask::everything(), nh::QueryTriggers::Ignore)) {
         desiredMove = projectOnPlane(desiredMove, hitInfo.normal);
     }
     desiredMove = normalizedOrZero(desiredMove);
